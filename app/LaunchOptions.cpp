@@ -1,0 +1,109 @@
+#include "app/LaunchOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) {
+        return false;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        out = static_cast<T>(std::strtod(text.c_str(), &end));
+        return end == text.c_str() + text.size();
+    } else {
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+        return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+    }
+}
+
+}  // namespace
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    LaunchOptions& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--editor") {
+            o.editor = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.showHelp = true;
+        } else if (arg == "--frames") {
+            int frames = 0;
+            if (!value(text)) return result;
+            if (!ParseNumber(text, frames) || frames < 0) {
+                result.error = "--frames needs a whole number of frames, got '" + text + "'";
+                return result;
+            }
+            o.frames = frames;
+        } else if (arg == "--seconds") {
+            double seconds = 0;
+            if (!value(text)) return result;
+            if (!ParseNumber(text, seconds) || seconds < 0) {
+                result.error = "--seconds needs a number of seconds, got '" + text + "'";
+                return result;
+            }
+            o.seconds = seconds;
+        } else if (arg == "--seed") {
+            unsigned seed = 0;
+            if (!value(text)) return result;
+            if (!ParseNumber(text, seed)) {
+                result.error = "--seed needs a whole number, got '" + text + "'";
+                return result;
+            }
+            o.seed = seed;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return result;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshotFile)) return result;
+        } else if (arg == "--at-frame") {
+            if (!value(text)) return result;
+            if (!ParseNumber(text, o.screenshotFrame) || o.screenshotFrame < 1) {
+                result.error = "--at-frame needs a frame number from 1 on, got '" + text + "'";
+                return result;
+            }
+        } else if (arg == "--console-action") {
+            std::string action;
+            if (!value(action)) return result;
+            o.consoleActions.push_back(action);
+        } else {
+            result.error = "unknown option '" + arg + "' (see --help)";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string LaunchOptionsHelp() {
+    return "usage: lanechase [options]\n"
+           "  --headless              run without a window or GL (fixed 1/60 s frames)\n"
+           "  --autoplay              let the autopilot play through the real input path\n"
+           "  --frames N              stop after N frames\n"
+           "  --seconds S             stop after S seconds of real (headless: simulated) time\n"
+           "  --seed N                fix the random seed so a run repeats\n"
+           "  --data-dir DIR          keep the save file and the analytics log in DIR\n"
+           "  --screenshot FILE       write a PNG of the composed frame ...\n"
+           "  --at-frame N            ... at frame N (default 1)\n"
+           "  --editor                keep the save file as plain JSON\n"
+           "  --console-action NAME   run a developer-console action at start-up\n"
+           "  --help                  show this text\n";
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the launcher was asked to do. Options belong to the host; game code reads none of them.
+struct LaunchOptions {
+    bool headless = false;
+    bool autoplay = false;
+    bool editor = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::optional<unsigned> seed;
+    std::string dataDir;
+    std::string screenshotFile;
+    int screenshotFrame = 1;
+    std::vector<std::string> consoleActions;
+    bool showHelp = false;
+};
+
+struct ParseResult {
+    LaunchOptions options;
+    // Empty on success; otherwise a message naming the offending argument.
+    std::string error;
+};
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args);
+std::string LaunchOptionsHelp();
+
+}  // namespace app

@@ -1,0 +1,40 @@
+# Shared warning set for every target of the project.
+add_library(lanechase_warnings INTERFACE)
+target_compile_options(lanechase_warnings INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wno-unused-parameter>)
+
+# lanechase_add_library(name dir): one static library made of every source under dir.
+function(lanechase_add_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE lanechase_warnings)
+endfunction()
+
+# lanechase_add_test_suite(name label dir libs...): one gtest executable for the sources
+# under dir, each test registered with CTest under the given label. Sources in a render/
+# folder go to a second executable labelled "render", since those need a GL context.
+function(lanechase_add_test_suite name label dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(render_sources ${sources})
+  list(FILTER render_sources INCLUDE REGEX "/render/")
+  list(FILTER sources EXCLUDE REGEX "/render/")
+  _lanechase_test_executable(${name} ${label} "${sources}" ${ARGN})
+  _lanechase_test_executable(${name}_render render "${render_sources}" ${ARGN})
+endfunction()
+
+function(_lanechase_test_executable name label sources)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock
+    lanechase_warnings)
+  target_compile_definitions(${name} PRIVATE LANECHASE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
+    LANECHASE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${label}
+      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
