@@ -1,0 +1,45 @@
+#include "app/Launcher.h"
+
+#include <ostream>
+
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace app {
+namespace {
+
+// How long a run lasts when neither --frames nor --seconds bounds it headless.
+constexpr double kDefaultHeadlessSeconds = 5.0;
+
+}  // namespace
+
+int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+    }
+    if (!options.headless) {
+        // The window host comes with the renderer; until then every run is headless.
+        out << "lanechase: no window host yet, running headless\n";
+    }
+    if (!options.screenshotFile.empty()) {
+        err << "lanechase: --screenshot needs the window host, which is not built yet\n";
+    }
+
+    engine::HeadlessHost host;
+    engine::MainLoop& loop = engine::MainLoop::Instance();
+    int frames = 0;
+    if (options.frames) {
+        frames = host.RunFrames(*options.frames);
+    } else {
+        frames = host.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
+    }
+    loop.NotifyQuit();
+    loop.Shutdown();
+    out << "lanechase: ran " << frames << " frames (" << engine::Time::RealtimeSinceStartup()
+        << " s)\n";
+    return 0;
+}
+
+}  // namespace app
