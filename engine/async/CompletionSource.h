@@ -136,7 +136,8 @@ private:
 
 // The producer side of a Task: code that finishes through a callback completes the source, and
 // every task from GetTask() resumes inline, inside SetResult/SetException, before it returns.
-// Copies refer to the same completion. Main thread only.
+// Copies refer to the same completion. A source dropped without completing leaves its waiters
+// suspended until AsyncScheduler::Shutdown destroys them. Main thread only.
 template <typename T = void>
 class CompletionSource : public detail::CompletionSourceBase<T> {
 public:

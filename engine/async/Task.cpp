@@ -11,7 +11,10 @@ void TaskPromiseBase::Adopt(std::coroutine_handle<> self) noexcept {
 
 std::coroutine_handle<> TaskPromiseBase::Finish(std::coroutine_handle<> self) noexcept {
     if (!root_.IsLinked()) {
-        return continuation_ ? continuation_ : std::noop_coroutine();
+        if (runningForAwaiter_ || !continuation_) {
+            return std::noop_coroutine();
+        }
+        return continuation_;
     }
     // Forgotten: nobody will look at the result, so free the frame and report what it threw.
     std::exception_ptr error = std::move(error_);

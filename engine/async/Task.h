@@ -34,13 +34,23 @@ public:
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() noexcept { error_ = std::current_exception(); }
 
-    void SetContinuation(std::coroutine_handle<> continuation) noexcept {
-        continuation_ = continuation;
+    // Runs the body for an awaiter, from its await_suspend. True when the body suspended: the
+    // awaiter stays suspended and the body's end hands control back to it. False when the body
+    // already finished: the awaiter carries on without suspending. Finishing in place instead of
+    // through a transfer keeps long runs of synchronous awaits off the stack in builds where
+    // the compiler does not turn symmetric transfer into a tail call (GCC without optimisation).
+    bool RunFor(std::coroutine_handle<> self, std::coroutine_handle<> awaiter) noexcept {
+        continuation_ = awaiter;
+        runningForAwaiter_ = true;
+        self.resume();
+        runningForAwaiter_ = false;
+        return !self.done();
     }
     // Hands the frame to the scheduler, which frees it when the task finishes or at Shutdown.
     void Adopt(std::coroutine_handle<> self) noexcept;
-    // Where control goes once the body is over: back to the awaiter (symmetric transfer), or,
-    // for a forgotten task, nowhere after the frame has freed itself.
+    // Where control goes once the body is over: back into RunFor if it is still on the stack,
+    // else to the awaiter (symmetric transfer), or, for a forgotten task, nowhere after the
+    // frame has freed itself.
     std::coroutine_handle<> Finish(std::coroutine_handle<> self) noexcept;
 
 protected:
@@ -51,6 +61,7 @@ private:
     std::coroutine_handle<> continuation_;
     std::exception_ptr error_;
     ResumeNode root_;
+    bool runningForAwaiter_ = false;
     bool resultTaken_ = false;
 };
 
@@ -84,7 +95,8 @@ public:
 
 // A lazily started coroutine producing a T. co_await runs it and yields its result or rethrows
 // its exception; Forget() runs it on its own. Move-only; destroying a Task destroys its frame,
-// whether it never started or is suspended. A task is awaited once. Main thread only.
+// whether it never started or is suspended. A task is awaited once: awaiting it again, or
+// awaiting an empty Task, throws std::logic_error. Main thread only.
 template <typename T>
 class [[nodiscard]] Task {
     static_assert(!std::is_reference_v<T>, "Task results are values; use a pointer instead");
@@ -108,8 +120,9 @@ public:
     // True once the body has run to the end (returned or thrown).
     bool IsDone() const noexcept { return handle_ && handle_.done(); }
 
-    // Starts the task fire-and-forget. The scheduler owns the frame from here on; it frees
-    // itself when done, and an exception escaping it goes to the unobserved-exception handler.
+    // Starts the task fire-and-forget (std::move(task).Forget() or MakeTask().Forget()). The
+    // scheduler owns the frame from here on; it frees itself when done, and an exception
+    // escaping it goes to the unobserved-exception handler. An empty task is ignored.
     void Forget() &&;
 
     auto operator co_await() & noexcept { return Awaiter{handle_}; }
@@ -124,9 +137,8 @@ private:
         explicit Awaiter(Handle handle) noexcept : handle_(handle) {}
         // An empty task is "ready" so that await_resume can report the misuse.
         bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiter) noexcept {
-            handle_.promise().SetContinuation(awaiter);
-            return handle_;
+        bool await_suspend(std::coroutine_handle<> awaiter) noexcept {
+            return handle_.promise().RunFor(handle_, awaiter);
         }
         T await_resume() {
             if (!handle_) {

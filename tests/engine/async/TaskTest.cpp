@@ -167,5 +167,23 @@ TEST_F(TaskTest, DefaultUnobservedHandlerLogsAnErrorAndAnEmptyHandlerRestoresIt)
         << log.Text();
 }
 
+Task<int> One() {
+    co_return 1;
+}
+
+Task<> SumOnes(int count, int* out) {
+    for (int i = 0; i < count; ++i) {
+        *out += co_await One();
+    }
+}
+
+TEST_F(TaskTest, LongRunsOfSynchronousAwaitsDoNotGrowTheStack) {
+    // Without symmetric transfer each finished child would return through a nested resume and
+    // a million of them would overflow the stack.
+    int sum = 0;
+    SumOnes(1000000, &sum).Forget();
+    EXPECT_EQ(sum, 1000000);
+}
+
 }  // namespace
 }  // namespace engine
