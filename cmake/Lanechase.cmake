@@ -33,8 +33,12 @@ function(_lanechase_test_executable name label sources)
     lanechase_warnings)
   target_compile_definitions(${name} PRIVATE LANECHASE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
     LANECHASE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  if(label STREQUAL "render" OR label STREQUAL "e2e")
+    # Mesa keeps a few bytes of its GL context for good; leak checks stay on everywhere else.
+    list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label}
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
+    PROPERTIES LABELS ${label} ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
