@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/math/Color.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -180,10 +181,13 @@ public:
     static TweenHandle To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
                           glm::vec4 endValue, float duration);
 
+    static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter,
+                          Color endValue, float duration) {
+        return ToColor<Color>(std::move(getter), std::move(setter), endValue, duration);
+    }
+
     // Any colour type with float fields r, g, b, a and a constructor C(r, g, b, a), tweened as
-    // an (r, g, b, a) vector. A colour type gets its own To overload in one line, e.g.
-    //   static TweenHandle To(std::function<Color()> g, std::function<void(Color)> s, Color e,
-    //                         float d) { return ToColor(std::move(g), std::move(s), e, d); }
+    // an (r, g, b, a) vector.
     template <class C>
     static TweenHandle ToColor(std::type_identity_t<std::function<C()>> getter,
                                std::type_identity_t<std::function<void(C)>> setter, C endValue,

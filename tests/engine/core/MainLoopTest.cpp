@@ -9,6 +9,7 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {

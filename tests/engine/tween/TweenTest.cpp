@@ -213,3 +213,22 @@ TEST_F(TweenTest, MissingGetterOrSetterIsRejected) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TweenColorTest, ColourTweensEndExactlyOnTheEndColour) {
+    Color colour = Color::Black();
+    const Color end(0.25f, 0.5f, 0.75f, 0.5f);
+    Tweens::To([&] { return colour; }, [&](Color c) { colour = c; }, end, 1.0f)
+        .SetEase(Ease::Linear);
+    TweenManager::Instance().Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(colour.g, 0.25f);
+    EXPECT_FLOAT_EQ(colour.a, 0.75f);
+    TweenManager::Instance().Update(0.5f, 0.5f);
+    EXPECT_EQ(colour, end);
+    TweenManager::Instance().KillAll();
+}
+
+}  // namespace
+}  // namespace engine
