@@ -47,7 +47,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             o.showHelp = true;
         } else if (arg == "--frames") {
             int frames = 0;
-            if (!value(text)) return result;
+            if (!value(text))
+                return result;
             if (!ParseNumber(text, frames) || frames < 0) {
                 result.error = "--frames needs a whole number of frames, got '" + text + "'";
                 return result;
@@ -55,7 +56,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             o.frames = frames;
         } else if (arg == "--seconds") {
             double seconds = 0;
-            if (!value(text)) return result;
+            if (!value(text))
+                return result;
             if (!ParseNumber(text, seconds) || seconds < 0) {
                 result.error = "--seconds needs a number of seconds, got '" + text + "'";
                 return result;
@@ -63,25 +65,30 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             o.seconds = seconds;
         } else if (arg == "--seed") {
             unsigned seed = 0;
-            if (!value(text)) return result;
+            if (!value(text))
+                return result;
             if (!ParseNumber(text, seed)) {
                 result.error = "--seed needs a whole number, got '" + text + "'";
                 return result;
             }
             o.seed = seed;
         } else if (arg == "--data-dir") {
-            if (!value(o.dataDir)) return result;
+            if (!value(o.dataDir))
+                return result;
         } else if (arg == "--screenshot") {
-            if (!value(o.screenshotFile)) return result;
+            if (!value(o.screenshotFile))
+                return result;
         } else if (arg == "--at-frame") {
-            if (!value(text)) return result;
+            if (!value(text))
+                return result;
             if (!ParseNumber(text, o.screenshotFrame) || o.screenshotFrame < 1) {
                 result.error = "--at-frame needs a frame number from 1 on, got '" + text + "'";
                 return result;
             }
         } else if (arg == "--console-action") {
             std::string action;
-            if (!value(action)) return result;
+            if (!value(action))
+                return result;
             o.consoleActions.push_back(action);
         } else {
             result.error = "unknown option '" + arg + "' (see --help)";

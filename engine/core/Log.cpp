@@ -24,9 +24,15 @@ const char* LevelName(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (CurrentSink()) {
@@ -37,7 +43,9 @@ void Log::Write(LogLevel level, std::string_view message) {
                  message.data());
 }
 
-void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void Log::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
 
 ScopedLogCapture::ScopedLogCapture() {
     Log::SetSink([this](LogLevel level, std::string_view message) {
@@ -49,6 +57,8 @@ ScopedLogCapture::ScopedLogCapture() {
     });
 }
 
-ScopedLogCapture::~ScopedLogCapture() { Log::SetSink({}); }
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::SetSink({});
+}
 
 }  // namespace engine

@@ -31,9 +31,15 @@ float Time::UnscaledDeltaTime() {
     const Clock& c = TheClock();
     return c.inFixedStep ? FixedUnscaledDeltaTime() : c.unscaledDeltaTime;
 }
-float Time::TimeScale() { return TheClock().timeScale; }
-void Time::SetTimeScale(float scale) { TheClock().timeScale = std::max(0.0f, scale); }
-float Time::FixedDeltaTime() { return TheClock().fixedDeltaTime; }
+float Time::TimeScale() {
+    return TheClock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    TheClock().timeScale = std::max(0.0f, scale);
+}
+float Time::FixedDeltaTime() {
+    return TheClock().fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (seconds > 0.0f) {
         TheClock().fixedDeltaTime = seconds;
@@ -43,11 +49,21 @@ float Time::FixedUnscaledDeltaTime() {
     const Clock& c = TheClock();
     return c.timeScale > 0.0f ? c.fixedDeltaTime / c.timeScale : 0.0f;
 }
-double Time::ScaledTime() { return TheClock().scaledTime; }
-double Time::UnscaledTime() { return TheClock().unscaledTime; }
-double Time::RealtimeSinceStartup() { return TheClock().unscaledTime; }
-int Time::FrameCount() { return TheClock().frameCount; }
-bool Time::InFixedStep() { return TheClock().inFixedStep; }
+double Time::ScaledTime() {
+    return TheClock().scaledTime;
+}
+double Time::UnscaledTime() {
+    return TheClock().unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return TheClock().unscaledTime;
+}
+int Time::FrameCount() {
+    return TheClock().frameCount;
+}
+bool Time::InFixedStep() {
+    return TheClock().inFixedStep;
+}
 
 void Time::BeginFrame(float realFrameTime) {
     Clock& c = TheClock();
@@ -59,8 +75,12 @@ void Time::BeginFrame(float realFrameTime) {
     ++c.frameCount;
 }
 
-void Time::SetInFixedStep(bool inFixedStep) { TheClock().inFixedStep = inFixedStep; }
+void Time::SetInFixedStep(bool inFixedStep) {
+    TheClock().inFixedStep = inFixedStep;
+}
 
-void Time::Reset() { TheClock() = Clock{}; }
+void Time::Reset() {
+    TheClock() = Clock{};
+}
 
 }  // namespace engine

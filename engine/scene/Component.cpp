@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
 
 void Component::Destroy(Component* component) {
     if (component == nullptr || component->destroying_) {

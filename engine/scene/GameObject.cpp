@@ -26,7 +26,9 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, kLayerCount - 1); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, kLayerCount - 1);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) {
@@ -104,11 +106,10 @@ void GameObject::MarkDestroying() {
 }
 
 void GameObject::RemoveDestroyedComponents() {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](const std::unique_ptr<Component>& c) {
-                                         return c->destroying_;
-                                     }),
-                      components_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(),
+                       [](const std::unique_ptr<Component>& c) { return c->destroying_; }),
+        components_.end());
 }
 
 }  // namespace engine

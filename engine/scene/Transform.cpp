@@ -61,7 +61,9 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return Quat::ToEuler(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return Quat::ToEuler(localRotation_);
+}
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(Quat::Euler(degrees));
@@ -91,9 +93,13 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const { return Quat::ToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return Quat::ToEuler(Rotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(Quat::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     if (parent_ != nullptr) {
@@ -109,16 +115,24 @@ glm::vec3 Transform::LossyScale() const {
     return lossyScale_;
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     UpdateWorld();
     return localToWorld_;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
@@ -235,8 +249,12 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform& Transform::Root() {
     Transform* t = this;

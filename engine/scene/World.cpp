@@ -28,7 +28,9 @@ void Guarded(Behaviour& behaviour, const char* what, Call&& call) {
 
 // --- BehaviourList ---------------------------------------------------------------------------
 
-void BehaviourList::Add(Behaviour* behaviour) { pending_.push_back(behaviour); }
+void BehaviourList::Add(Behaviour* behaviour) {
+    pending_.push_back(behaviour);
+}
 
 void BehaviourList::Remove(Behaviour* behaviour) {
     auto pendingIt = std::find(pending_.begin(), pending_.end(), behaviour);
@@ -49,11 +51,10 @@ void BehaviourList::MergePending() {
     }
     for (Behaviour* behaviour : pending_) {
         const Entry key{behaviour->ExecutionOrder(), nextSequence_++};
-        auto pos = std::upper_bound(keys_.begin(), keys_.end(), key,
-                                    [](const Entry& a, const Entry& b) {
-                                        return a.order != b.order ? a.order < b.order
-                                                                  : a.sequence < b.sequence;
-                                    });
+        auto pos =
+            std::upper_bound(keys_.begin(), keys_.end(), key, [](const Entry& a, const Entry& b) {
+                return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+            });
         const auto index = pos - keys_.begin();
         keys_.insert(pos, key);
         items_.insert(items_.begin() + index, behaviour);
@@ -267,10 +268,9 @@ void World::DestroyObjectNow(GameObject* object) {
         }
     }
     object->GetTransform().SetParent(nullptr, false);
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [object](const std::unique_ptr<GameObject>& o) {
-                               return o.get() == object;
-                           });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(),
+                     [object](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
     if (it != objects_.end()) {
         // Move out first: the object's destructor must not run while it is still listed.
         std::unique_ptr<GameObject> doomed = std::move(*it);

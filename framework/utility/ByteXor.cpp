@@ -12,8 +12,8 @@ void XorBytes(std::span<std::uint8_t> data, std::span<const std::uint8_t> key) {
 }
 
 void XorBytes(std::span<std::uint8_t> data, std::string_view key) {
-    XorBytes(data, std::span<const std::uint8_t>(
-                       reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
+    XorBytes(data, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(key.data()),
+                                                 key.size()));
 }
 
 }  // namespace framework

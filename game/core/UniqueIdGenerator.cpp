@@ -5,6 +5,8 @@ namespace {
 std::int32_t id = 0;
 }
 
-std::int32_t UniqueIdGenerator::GetUniqueId() { return id++; }
+std::int32_t UniqueIdGenerator::GetUniqueId() {
+    return id++;
+}
 
 }  // namespace game

@@ -6,10 +6,10 @@ namespace app {
 namespace {
 
 TEST(LaunchOptionsTest, ReadsEveryOption) {
-    const ParseResult r = ParseLaunchOptions(
-        {"--headless", "--autoplay", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/x",
-         "--screenshot", "shot.png", "--at-frame", "30", "--editor", "--console-action",
-         "ClearSaveData", "--seconds", "2.5"});
+    const ParseResult r =
+        ParseLaunchOptions({"--headless", "--autoplay", "--frames", "120", "--seed", "7",
+                            "--data-dir", "/tmp/x", "--screenshot", "shot.png", "--at-frame", "30",
+                            "--editor", "--console-action", "ClearSaveData", "--seconds", "2.5"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.autoplay);

@@ -78,10 +78,12 @@ TEST_F(MainLoopTest, EachKindOfWorkRunsInItsOwnPhaseInTheFixedOrder) {
     loop.SetRenderHook([] { Record("render"); });
     RecordAfterNextFrame().Forget();
     float value = 0.0f;
-    Tweens::To([&] { return value; }, [&](float v) {
-        value = v;
-        Record("tween");
-    }, 1.0f, 10.0f);
+    Tweens::To([&] { return value; },
+               [&](float v) {
+                   value = v;
+                   Record("tween");
+               },
+               1.0f, 10.0f);
 
     // 0.02 s of frame time is exactly one fixed step.
     loop.RunFrame(0.02f);
@@ -132,8 +134,8 @@ TEST_F(MainLoopTest, ExecutionOrderSortsBehavioursAndTiesKeepAddOrder) {
     go->AddComponent<OrderedRecorder>("plain2", 0);
     go->AddComponent<OrderedRecorder>("procedure", -200);
     MainLoop::Instance().RunFrame(1.0f / 60.0f);
-    EXPECT_EQ(Phases(), (std::vector<std::string>{"registry", "procedure", "framework", "plain",
-                                                  "plain2"}));
+    EXPECT_EQ(Phases(),
+              (std::vector<std::string>{"registry", "procedure", "framework", "plain", "plain2"}));
 }
 
 TEST_F(MainLoopTest, FocusAndQuitReachBehaviours) {

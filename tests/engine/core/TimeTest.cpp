@@ -18,10 +18,8 @@ TEST_F(TimeTest, ScaledDeltaFollowsTimeScaleWhileUnscaledKeepsRealTime) {
         float expectedDelta;
     };
     const Case cases[] = {
-        {1.0f, 1.0f / 60.0f, 1.0f / 60.0f},
-        {0.1f, 1.0f / 60.0f, 0.1f / 60.0f},
-        {0.0f, 1.0f / 60.0f, 0.0f},
-        {1.0f, 2.0f, 1.0f / 3.0f},  // long hitches are capped
+        {1.0f, 1.0f / 60.0f, 1.0f / 60.0f}, {0.1f, 1.0f / 60.0f, 0.1f / 60.0f},
+        {0.0f, 1.0f / 60.0f, 0.0f},         {1.0f, 2.0f, 1.0f / 3.0f},  // long hitches are capped
         {0.5f, 1.0f, 0.5f / 3.0f},
     };
     for (const Case& c : cases) {
