@@ -8,7 +8,9 @@
 namespace framework {
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 TEST(ByteXorTest, KeyRepeatsFromItsFirstByte) {
     std::vector<std::uint8_t> data = {0x00, 0x00, 0x00, 0xFF, 0x0F};

@@ -1,0 +1,65 @@
+#include "game/core/procedure/GameProcedure.h"
+
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Time.h"
+#include "game/core/procedure/ProcedureFlowMap.h"
+#include "game/utility/TypeName.h"
+
+namespace game {
+
+GameProcedure::GameProcedure() = default;
+
+GameProcedure::~GameProcedure() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+void GameProcedure::Awake() {
+    current = this;
+}
+
+void GameProcedure::OnDestroy() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+void GameProcedure::StartProcedure() {
+    runningNode = ProcedureFlowMap::GetEntranceNode();
+    runningNode->OnEnter();
+}
+
+void GameProcedure::ChangeProcedure(ProcedureNodeBase* node, std::int32_t flowOutPortId) {
+    if (node == nullptr) {
+        return;
+    }
+    const auto& map = ProcedureFlowMap::FlowMap();
+    auto entry = map.find(FlowMapKey{typeid(*node), node->ID()});
+    if (entry == map.end()) {
+        return;
+    }
+    std::unique_ptr<ProcedureNodeBase> next = entry->second(flowOutPortId);
+    if (next == nullptr) {
+        throw std::runtime_error("流程" + TypeName(typeid(*node)) + "的" +
+                                 std::to_string(flowOutPortId) + "号流程切换口,没有连接任何流程");
+    }
+    if (runningNode != nullptr) {
+        runningNode->OnExit();
+        retiredNodes_.push_back(std::move(runningNode));
+    }
+    runningNode = std::move(next);
+    runningNode->OnEnter();
+}
+
+void GameProcedure::Update() {
+    retiredNodes_.clear();
+    if (runningNode != nullptr) {
+        runningNode->OnUpdate(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+// One node of the game-flow graph. A node does its work (an asynchronous sequence or a wait
+// for an event) and leaves through a numbered out-port; the flow map decides what follows.
+class ProcedureNodeBase {
+public:
+    virtual ~ProcedureNodeBase() = default;
+
+    std::int32_t ID() const { return id; }
+    void SetID(std::int32_t value) { id = value; }
+
+    virtual void OnEnter() {}
+    virtual void OnExit() {}
+    virtual void OnUpdate(float elapseSeconds, float realElapseSeconds) {}
+
+    // Leaves this node through the given port (see GameProcedure::ChangeProcedure).
+    void ExitProcedure(std::int32_t flowOutPortId);
+
+protected:
+    std::int32_t id = 0;
+};
+
+}  // namespace game

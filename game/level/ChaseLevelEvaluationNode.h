@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "game/core/procedure/ProcedureGraphAttributes.h"
+#include "game/core/procedure/ProcedureNodeBase.h"
+
+namespace game {
+
+// Rates a finished chase and pays its reward.
+class ChaseLevelEvaluationNode : public ProcedureNodeBase {
+public:
+    static constexpr std::int32_t kNodeId = 10;
+
+    ChaseLevelEvaluationNode() { id = kNodeId; }
+
+    static const ProcedureGraphNodeAttribute& GraphNode();
+    static std::span<const NodeFlowOutPortAttribute> FlowOutPorts();
+};
+
+}  // namespace game

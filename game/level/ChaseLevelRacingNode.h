@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "game/core/procedure/ProcedureGraphAttributes.h"
+#include "game/core/procedure/ProcedureNodeBase.h"
+
+namespace game {
+
+// A chase, until the last enemy car has crashed.
+class ChaseLevelRacingNode : public ProcedureNodeBase {
+public:
+    static constexpr std::int32_t kNodeId = 9;
+
+    ChaseLevelRacingNode() { id = kNodeId; }
+
+    static const ProcedureGraphNodeAttribute& GraphNode();
+    static std::span<const NodeFlowOutPortAttribute> FlowOutPorts();
+};
+
+}  // namespace game

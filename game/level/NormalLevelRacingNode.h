@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "game/core/procedure/ProcedureGraphAttributes.h"
+#include "game/core/procedure/ProcedureNodeBase.h"
+
+namespace game {
+
+// A race against opponents, until the player crosses the finish line.
+class NormalLevelRacingNode : public ProcedureNodeBase {
+public:
+    static constexpr std::int32_t kNodeId = 3;
+
+    NormalLevelRacingNode() { id = kNodeId; }
+
+    static const ProcedureGraphNodeAttribute& GraphNode();
+    static std::span<const NodeFlowOutPortAttribute> FlowOutPorts();
+};
+
+}  // namespace game
