@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// Small helpers shared across the game: the 9:16 layout, clock and time texts, coin flips.
+class CommonUtility {
+public:
+    // Width over height of the portrait layout the game is designed for (9:16).
+    static constexpr float kDesignAspect = 0.5625f;
+
+    // True when the screen is wider than 9:16 in portrait, so the game area is pillar-boxed.
+    static bool IsWidthScreen();
+    static bool IsWidthScreen(int width, int height);
+    // The share of the screen width a centred 9:16 area takes on a wide screen; 1 otherwise.
+    static float WidthScreenWidthScale();
+    static float WidthScreenWidthScale(int width, int height);
+
+    // Whole seconds since 1970-01-01 00:00:00 UTC, floored.
+    static double UnixNow();
+
+    // "mm:ss", or "mm:ss:ff" with ff in sixtieths of a second. Minutes do not wrap into hours
+    // (3600 s is "60:00"); negative and NaN times read as 0.
+    static std::string FormatFloatSecondTime(float floatSeconds, bool needMilliSecond);
+    // Two digits at least: 0 -> "00", 7 -> "07", 123 -> "123". Negative values are written
+    // as they are.
+    static std::string IntToTimeStringPart(int value);
+
+    // A fair coin from the engine's seeded random source.
+    static bool RandomBoolean();
+
+private:
+    CommonUtility() = delete;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/utility/ExtensionUtility.h"
+
+#include <cmath>
+
+#include "game/core/GameLogicException.h"
+
+namespace game {
+
+double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::time_point time) {
+    // The system clock counts from the Unix epoch.
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(time.time_since_epoch());
+    return static_cast<double>(seconds.count());
+}
+
+double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::year_month_day date,
+                                                std::chrono::duration<double> timeOfDay,
+                                                std::chrono::minutes utcOffset) {
+    if (!date.ok()) {
+        throw GameLogicException("Invalid date.");
+    }
+    const std::chrono::sys_days day{date};
+    const double local =
+        static_cast<double>(day.time_since_epoch() / std::chrono::seconds{1}) + timeOfDay.count();
+    const double offset = static_cast<double>(utcOffset / std::chrono::seconds{1});
+    return std::floor(local - offset);
+}
+
+}  // namespace game

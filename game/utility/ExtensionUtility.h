@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+
+namespace game {
+
+// Conversions the game applies to engine and library types.
+class ExtensionUtility {
+public:
+    // Whole seconds from 1970-01-01 00:00:00 UTC to the instant, floored (so instants before
+    // 1970 round towards the past).
+    static double ConvertToUnixTimestamp(std::chrono::system_clock::time_point time);
+
+    // The same for a civil date and time of day read on a clock that runs utcOffset ahead of
+    // UTC (+08:00 is minutes{480}). An invalid date (2021-02-29) is an error.
+    static double ConvertToUnixTimestamp(std::chrono::year_month_day date,
+                                         std::chrono::duration<double> timeOfDay,
+                                         std::chrono::minutes utcOffset = std::chrono::minutes{0});
+
+private:
+    ExtensionUtility() = delete;
+};
+
+}  // namespace game

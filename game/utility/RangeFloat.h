@@ -1,0 +1,17 @@
+#pragma once
+
+namespace game {
+
+// A closed range of floats that settings records use for values drawn at random.
+struct RangeFloat {
+    float min = 0.0f;
+    float max = 0.0f;
+
+    constexpr RangeFloat() = default;
+    constexpr RangeFloat(float min, float max) : min(min), max(max) {}
+
+    // Uniform in [min, max] from the engine's seeded random source.
+    float RandomValue() const;
+};
+
+}  // namespace game
