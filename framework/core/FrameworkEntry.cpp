@@ -17,10 +17,11 @@ void FrameworkEntry::Add(std::unique_ptr<FrameworkModule> module, SameType sameT
         throw GameFrameworkException("Framework module is invalid.");
     }
     auto& modules = Modules();
+    const FrameworkModule& added = *module;
     for (const auto& existing : modules) {
         if (sameType(existing.get())) {
             throw GameFrameworkException(std::string("Framework module '") +
-                                         typeid(*module).name() + "' is already registered.");
+                                         typeid(added).name() + "' is already registered.");
         }
     }
     const int priority = module->Priority();

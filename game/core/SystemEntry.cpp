@@ -30,12 +30,13 @@ void SystemBase::Register(std::unique_ptr<SystemBase> system) {
 }
 
 void SystemEntry::AddSystem(std::unique_ptr<SystemBase> system) {
+    const SystemBase& added = *system;
     if (instance == nullptr) {
         throw std::runtime_error("no SystemEntry exists to register the system " +
-                                 TypeName(typeid(*system)));
+                                 TypeName(typeid(added)));
     }
     if (ContainSystem(system->ID())) {
-        throw std::runtime_error("重复添加System. type " + TypeName(typeid(*system)));
+        throw std::runtime_error("重复添加System. type " + TypeName(typeid(added)));
     }
     SystemBase* raw = system.get();
     instance->systemDic[raw->ID()] = raw;
