@@ -165,7 +165,10 @@ GameObject* World::AddObject(std::string name, Scene* scene) {
     return objects_.back().get();
 }
 
-void World::RunUpdate() {
+// Update and FixedUpdate share one walk: a behaviour gets its Start right before whichever of
+// the two reaches it first.
+template <typename Call>
+void World::RunStartingPass(const char* what, Call call) {
     behaviours_.MergePending();
     const auto& items = behaviours_.Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -180,8 +183,16 @@ void World::RunUpdate() {
                 continue;
             }
         }
-        Guarded(*b, "Update", [b] { b->Update(); });
+        Guarded(*b, what, [b, &call] { call(*b); });
     }
+}
+
+void World::RunUpdate() {
+    RunStartingPass("Update", [](Behaviour& b) { b.Update(); });
+}
+
+void World::RunFixedUpdate() {
+    RunStartingPass("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunLateUpdate() {
@@ -194,25 +205,6 @@ void World::RunLateUpdate() {
             continue;
         }
         Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
-    }
-}
-
-void World::RunFixedUpdate() {
-    behaviours_.MergePending();
-    const auto& items = behaviours_.Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        Behaviour* b = items[i];
-        if (b == nullptr || !b->IsActiveAndEnabled()) {
-            continue;
-        }
-        if (!b->started_) {
-            b->started_ = true;
-            Guarded(*b, "Start", [b] { b->Start(); });
-            if (items[i] == nullptr || !b->IsActiveAndEnabled()) {
-                continue;
-            }
-        }
-        Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
 }
 

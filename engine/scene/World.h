@@ -84,6 +84,8 @@ private:
     void QueueComponentDestroy(Component* component);
     void QueueObjectDestroy() { hasDestroyedObjects_ = true; }
     void DestroyObjectNow(GameObject* object);
+    template <typename Call>
+    void RunStartingPass(const char* what, Call call);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
