@@ -33,10 +33,10 @@ void SystemEntry::AddSystem(std::unique_ptr<SystemBase> system) {
     const SystemBase& added = *system;
     if (instance == nullptr) {
         throw std::runtime_error("no SystemEntry exists to register the system " +
-                                 TypeName(typeid(added)));
+                                 TypeFullName(typeid(added)));
     }
     if (ContainSystem(system->ID())) {
-        throw std::runtime_error("重复添加System. type " + TypeName(typeid(added)));
+        throw std::runtime_error("重复添加System. type " + TypeFullName(typeid(added)));
     }
     SystemBase* raw = system.get();
     instance->systemDic[raw->ID()] = raw;

@@ -44,7 +44,7 @@ void GameProcedure::ChangeProcedure(ProcedureNodeBase* node, std::int32_t flowOu
     }
     std::unique_ptr<ProcedureNodeBase> next = entry->second(flowOutPortId);
     if (next == nullptr) {
-        throw std::runtime_error("流程" + TypeName(typeid(*node)) + "的" +
+        throw std::runtime_error("流程" + TypeFullName(typeid(*node)) + "的" +
                                  std::to_string(flowOutPortId) + "号流程切换口,没有连接任何流程");
     }
     if (runningNode != nullptr) {
