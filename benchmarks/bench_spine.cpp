@@ -14,6 +14,8 @@
 #include "game/core/Framework.h"
 #include "game/core/SystemBase.h"
 #include "game/core/SystemEntry.h"
+#include "game/entity/EntityComponentBase.h"
+#include "game/entity/GameEntityLogic.h"
 
 namespace {
 
@@ -35,7 +37,9 @@ public:
 
 struct Sink {
     long long total = 0;
-    void OnPing(void*, framework::GameEventArgs& e) { total += static_cast<PingEventArgs&>(e).value; }
+    void OnPing(void*, framework::GameEventArgs& e) {
+        total += static_cast<PingEventArgs&>(e).value;
+    }
 };
 
 // Fails the benchmark when the measured loop allocated.
@@ -43,8 +47,8 @@ void RequireNoAllocation(benchmark::State& state, long long before) {
     const long long allocations = bench::allocationCount.load() - before;
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations != 0) {
-        state.SkipWithError(("a warm loop allocated " + std::to_string(allocations) +
-                             " times").c_str());
+        state.SkipWithError(
+            ("a warm loop allocated " + std::to_string(allocations) + " times").c_str());
     }
 }
 
@@ -96,6 +100,42 @@ void BM_RegistryUpdateOfTwentySystems(benchmark::State& state) {
     loop.Shutdown();
 }
 BENCHMARK(BM_RegistryUpdateOfTwentySystems);
+
+// A component that does a little work per update; the ids differ so 15 fit on one entity.
+class WorkComponent : public game::EntityComponentBase {
+public:
+    WorkComponent(std::int32_t id, std::int32_t priority) : id_(id), priority_(priority) {}
+    std::int32_t ID() const override { return id_; }
+    std::int32_t Priority() const override { return priority_; }
+    void OnEntityUpdate(float elapse, float) override { accumulated += elapse; }
+    float accumulated = 0.0f;
+
+private:
+    std::int32_t id_;
+    std::int32_t priority_;
+};
+
+void BM_EntityWalkOfFifteenComponents(benchmark::State& state) {
+    engine::GameObject* object = engine::GameObject::Create("Car");
+    auto* entity = object->AddComponent<game::GameEntityLogic>();
+    entity->InternalInit(nullptr);
+    entity->InternalShow(nullptr);
+    for (int i = 0; i < 15; ++i) {
+        entity->AddComponent(new WorkComponent(1000 + i, i % 11));
+    }
+    entity->InternalUpdate(0.016f, 0.016f);
+    if (entity->RunningComponentCount() != 15) {
+        state.SkipWithError("the entity did not take its 15 components");
+        return;
+    }
+    const long long before = bench::allocationCount.load();
+    for (auto _ : state) {
+        entity->InternalUpdate(0.016f, 0.016f);
+    }
+    RequireNoAllocation(state, before);
+    engine::MainLoop::Instance().Shutdown();
+}
+BENCHMARK(BM_EntityWalkOfFifteenComponents);
 
 }  // namespace
 

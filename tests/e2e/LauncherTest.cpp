@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the real executable the way a person would, and reads what it prints.
+RunResult RunLanechase(const std::string& arguments) {
+    const std::string command = std::string(LANECHASE_EXECUTABLE) + " " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(LauncherTest, HeadlessRunEndsAfterTheAskedFramesWithExitCodeZero) {
+    const RunResult run = RunLanechase("--headless --frames 90 --seed 3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ran 90 frames (1.5 s)"), std::string::npos) << run.output;
+}
+
+TEST(LauncherTest, HeadlessSecondsAreSimulatedTime) {
+    const RunResult run = RunLanechase("--headless --seconds 2");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ran 120 frames"), std::string::npos) << run.output;
+}
+
+TEST(LauncherTest, BadOptionsExitWithTwoAndNameTheOption) {
+    const RunResult run = RunLanechase("--frames lots");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("'lots'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("usage: lanechase"), std::string::npos) << run.output;
+}
+
+}  // namespace
