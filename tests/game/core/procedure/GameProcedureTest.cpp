@@ -25,6 +25,11 @@
 namespace game {
 namespace {
 
+// The dynamic type of a node; typeid gets a plain reference so it evaluates nothing.
+const std::type_info& RuntimeType(const ProcedureNodeBase& node) {
+    return typeid(node);
+}
+
 template <typename T>
 std::unique_ptr<ProcedureNodeBase> Node() {
     return std::make_unique<T>();
@@ -60,19 +65,19 @@ TEST(ProcedureFlowMapTest, EveryConnectedPortAndItsUnconnectedNeighbours) {
     EXPECT_EQ(map.size(), 12u);
     for (const Transition& t : table) {
         auto node = t.from();
-        auto entry = map.find(FlowMapKey{typeid(*node), node->ID()});
-        ASSERT_NE(entry, map.end()) << typeid(*node).name();
+        auto entry = map.find(FlowMapKey{RuntimeType(*node), node->ID()});
+        ASSERT_NE(entry, map.end()) << RuntimeType(*node).name();
         auto next = entry->second(t.port);
         if (t.to == nullptr) {
             EXPECT_EQ(next, nullptr);
         } else {
             ASSERT_NE(next, nullptr);
-            EXPECT_EQ(typeid(*next), *t.to);
+            EXPECT_EQ(RuntimeType(*next), *t.to);
             EXPECT_EQ(next->ID(), t.toId);
         }
     }
     auto entrance = ProcedureFlowMap::GetEntranceNode();
-    EXPECT_EQ(typeid(*entrance), typeid(GameStartUpInitNode));
+    EXPECT_EQ(RuntimeType(*entrance), typeid(GameStartUpInitNode));
     EXPECT_EQ(entrance->ID(), 0);
 }
 
@@ -110,7 +115,7 @@ TEST_F(GameProcedureTest, LaunchStateEntersTheEntranceNodeAtOnce) {
     fsm->Initialize(std::move(states));
     fsm->StartProcedure<ProcedureLaunch>();
     ASSERT_NE(GameProcedure::RunningNode(), nullptr);
-    EXPECT_EQ(typeid(*GameProcedure::RunningNode()), typeid(GameStartUpInitNode));
+    EXPECT_EQ(RuntimeType(*GameProcedure::RunningNode()), typeid(GameStartUpInitNode));
 }
 
 TEST_F(GameProcedureTest, WaitingNodePortsLeadToTheRacingNodesAndPortTwoIsAnError) {
@@ -130,7 +135,7 @@ TEST_F(GameProcedureTest, WaitingNodePortsLeadToTheRacingNodesAndPortTwoIsAnErro
     }
     EXPECT_EQ(GameProcedure::RunningNode(), waiting);
     waiting->ExitProcedure(1);
-    EXPECT_EQ(typeid(*GameProcedure::RunningNode()), typeid(ChaseLevelRacingNode));
+    EXPECT_EQ(RuntimeType(*GameProcedure::RunningNode()), typeid(ChaseLevelRacingNode));
     EXPECT_EQ(GameProcedure::RunningNode()->ID(), 9);
     RunFrame();  // the left nodes are freed now, not under their own ExitProcedure
 }
