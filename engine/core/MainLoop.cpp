@@ -2,6 +2,7 @@
 
 #include "engine/async/AsyncScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 
@@ -69,6 +70,7 @@ void MainLoop::RunFrame(float realFrameTime) {
 
     phase_ = FramePhase::Tweens;
     TweenManager::Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    RoutineScheduler::Instance().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
 
     phase_ = FramePhase::LateUpdate;
     world.RunLateUpdate();
@@ -99,6 +101,7 @@ void MainLoop::NotifyQuit() {
 void MainLoop::Shutdown() {
     AsyncScheduler::Instance().Shutdown();
     TweenManager::Instance().KillAll(false);
+    RoutineScheduler::Instance().Shutdown();
     World::Instance().Reset();
     fixedAccumulator_ = 0.0f;
     fixedStepsThisFrame_ = 0;

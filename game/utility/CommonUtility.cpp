@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "game/core/CoroutineSystem.h"
 #include "game/utility/ExtensionUtility.h"
 
 namespace game {
@@ -62,6 +64,17 @@ std::string CommonUtility::IntToTimeStringPart(int value) {
 
 bool CommonUtility::RandomBoolean() {
     return engine::Random::Value() > 0.5f;
+}
+
+engine::RoutineHandle CommonUtility::StartCoroutine(engine::Routine routine) {
+    CoroutineSystem* system = CoroutineSystem::Get();
+    return system != nullptr ? system->StartCoroutine(std::move(routine)) : engine::RoutineHandle{};
+}
+
+void CommonUtility::StopCoroutine(engine::RoutineHandle routine) {
+    if (CoroutineSystem* system = CoroutineSystem::Get()) {
+        system->StopCoroutine(routine);
+    }
 }
 
 }  // namespace game

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "engine/routine/Routine.h"
+
 namespace game {
 
-// Small helpers shared across the game: the 9:16 layout, clock and time texts, coin flips.
+// Small helpers shared across the game: the 9:16 layout, clock and time texts, coin flips,
+// routines that belong to no screen.
 class CommonUtility {
 public:
     // Width over height of the portrait layout the game is designed for (9:16).
@@ -29,6 +32,12 @@ public:
 
     // A fair coin from the engine's seeded random source.
     static bool RandomBoolean();
+
+    // Runs a routine on the game's CoroutineSystem, apart from any screen. Without that system
+    // the routine is dropped unrun and the handle is null.
+    static engine::RoutineHandle StartCoroutine(engine::Routine routine);
+    // Nothing without the CoroutineSystem.
+    static void StopCoroutine(engine::RoutineHandle routine);
 
 private:
     CommonUtility() = delete;
