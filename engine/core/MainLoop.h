@@ -12,7 +12,7 @@ enum class FramePhase {
     FixedStep,   // physics step then FixedUpdate, once per 0.02 s of accumulated scaled time
     Update,      // behaviours' Update: registry, procedure runner, framework, then the rest
     AsyncStep,   // coroutine continuations waiting for the next frame, a condition or a delay
-    Tweens,      // tweens (scaled and unscaled)
+    Tweens,      // tweens and timed routines (scaled and unscaled)
     LateUpdate,  // behaviours' LateUpdate
     Render,      // drawing (nothing with the null renderer)
     EndOfFrame,  // deferred destruction
