@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/core/Application.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Random.h"
@@ -16,6 +17,10 @@ constexpr double kDefaultHeadlessSeconds = 5.0;
 }  // namespace
 
 int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    if (!options.dataDir.empty()) {
+        engine::Application::SetPersistentDataPath(options.dataDir);
+    }
+    engine::Application::SetEditor(options.editor);
     if (options.seed) {
         engine::Random::InitState(*options.seed);
     }
@@ -35,6 +40,9 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     } else {
         frames = host.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
     }
+    // A desktop has no backgrounding before the window closes, so leaving saves as a phone
+    // going to the background does: focus loss first, then quit.
+    loop.NotifyFocusChanged(false);
     loop.NotifyQuit();
     loop.Shutdown();
     out << "lanechase: ran " << frames << " frames (" << engine::Time::RealtimeSinceStartup()

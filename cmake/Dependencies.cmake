@@ -10,6 +10,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # libstb already holds the implementations; never define STB_*_IMPLEMENTATION.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# HMAC-SHA256 for the device identifier the save file is keyed with.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
 add_library(tweeny INTERFACE)

@@ -1,5 +1,8 @@
 #include "engine/core/Application.h"
 
+#include <nettle/hmac.h>
+#include <nettle/sha2.h>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -42,114 +45,15 @@ State& GetState() {
     return state;
 }
 
-// SHA-256 (FIPS 180-4), just enough for the identifier hash.
-class Sha256 {
-public:
-    void Update(std::string_view data) {
-        for (char c : data) {
-            block_[blockSize_++] = static_cast<std::uint8_t>(c);
-            if (blockSize_ == block_.size()) {
-                Compress();
-                blockSize_ = 0;
-            }
-        }
-        length_ += data.size();
-    }
-
-    std::array<std::uint8_t, 32> Finish() {
-        const std::uint64_t bits = length_ * 8;
-        Update(std::string_view("\x80", 1));
-        while (blockSize_ != 56) {
-            Update(std::string_view("\0", 1));
-        }
-        std::string tail(8, '\0');
-        for (int i = 0; i < 8; ++i) {
-            tail[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
-        }
-        Update(tail);
-        std::array<std::uint8_t, 32> digest{};
-        for (std::size_t i = 0; i < 8; ++i) {
-            for (std::size_t j = 0; j < 4; ++j) {
-                digest[i * 4 + j] = static_cast<std::uint8_t>(state_[i] >> (24 - 8 * j));
-            }
-        }
-        return digest;
-    }
-
-private:
-    static std::uint32_t Rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-
-    void Compress() {
-        static constexpr std::array<std::uint32_t, 64> k = {
-            0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
-            0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
-            0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
-            0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
-            0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
-            0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
-            0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
-            0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-            0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
-            0xc67178f2};
-        std::array<std::uint32_t, 64> w{};
-        for (std::size_t i = 0; i < 16; ++i) {
-            w[i] = static_cast<std::uint32_t>(block_[i * 4]) << 24 |
-                   static_cast<std::uint32_t>(block_[i * 4 + 1]) << 16 |
-                   static_cast<std::uint32_t>(block_[i * 4 + 2]) << 8 |
-                   static_cast<std::uint32_t>(block_[i * 4 + 3]);
-        }
-        for (std::size_t i = 16; i < 64; ++i) {
-            const std::uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-            const std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-        }
-        std::array<std::uint32_t, 8> v = state_;
-        for (std::size_t i = 0; i < 64; ++i) {
-            const std::uint32_t s1 = Rotr(v[4], 6) ^ Rotr(v[4], 11) ^ Rotr(v[4], 25);
-            const std::uint32_t ch = (v[4] & v[5]) ^ (~v[4] & v[6]);
-            const std::uint32_t t1 = v[7] + s1 + ch + k[i] + w[i];
-            const std::uint32_t s0 = Rotr(v[0], 2) ^ Rotr(v[0], 13) ^ Rotr(v[0], 22);
-            const std::uint32_t maj = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
-            const std::uint32_t t2 = s0 + maj;
-            v = {t1 + t2, v[0], v[1], v[2], v[3] + t1, v[4], v[5], v[6]};
-        }
-        for (std::size_t i = 0; i < 8; ++i) {
-            state_[i] += v[i];
-        }
-    }
-
-    std::array<std::uint32_t, 8> state_ = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                           0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    std::array<std::uint8_t, 64> block_{};
-    std::size_t blockSize_ = 0;
-    std::uint64_t length_ = 0;
-};
-
-std::array<std::uint8_t, 32> HmacSha256(std::string_view key, std::string_view message) {
-    std::string blockKey(64, '\0');
-    if (key.size() > blockKey.size()) {
-        Sha256 keyHash;
-        keyHash.Update(key);
-        const auto digest = keyHash.Finish();
-        std::copy(digest.begin(), digest.end(), blockKey.begin());
-    } else {
-        std::copy(key.begin(), key.end(), blockKey.begin());
-    }
-    std::string innerPad = blockKey;
-    std::string outerPad = blockKey;
-    for (std::size_t i = 0; i < blockKey.size(); ++i) {
-        innerPad[i] = static_cast<char>(innerPad[i] ^ 0x36);
-        outerPad[i] = static_cast<char>(outerPad[i] ^ 0x5c);
-    }
-    Sha256 inner;
-    inner.Update(innerPad);
-    inner.Update(message);
-    const auto innerDigest = inner.Finish();
-    Sha256 outer;
-    outer.Update(outerPad);
-    outer.Update(
-        std::string_view(reinterpret_cast<const char*>(innerDigest.data()), innerDigest.size()));
-    return outer.Finish();
+std::array<std::uint8_t, SHA256_DIGEST_SIZE> HmacSha256(std::string_view key,
+                                                        std::string_view message) {
+    hmac_sha256_ctx context;
+    hmac_sha256_set_key(&context, key.size(), reinterpret_cast<const std::uint8_t*>(key.data()));
+    hmac_sha256_update(&context, message.size(),
+                       reinterpret_cast<const std::uint8_t*>(message.data()));
+    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+    hmac_sha256_digest(&context, digest.size(), digest.data());
+    return digest;
 }
 
 std::string Hex(const std::uint8_t* bytes, std::size_t count) {
