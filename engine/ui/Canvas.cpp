@@ -1,0 +1,133 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+const Canvas* ParentCanvas(const Canvas& canvas) {
+    const Transform* parent = canvas.GetTransform().Parent();
+    return parent != nullptr ? parent->GetGameObject().GetComponentInParent<Canvas>() : nullptr;
+}
+
+struct DrawItem {
+    Graphic* graphic;
+    // Overlay canvases draw after every camera, so they rank above camera canvases.
+    int rank;
+    int sortingOrder;
+};
+
+struct DrawContext {
+    const Canvas* root = nullptr;
+    int rank = 0;
+    int sortingOrder = 0;
+};
+
+void CollectDrawItems(const GameObject& object, DrawContext context, std::vector<DrawItem>& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroying()) {
+        return;
+    }
+    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+        if (!canvas->Enabled()) {
+            return;  // a disabled canvas hides everything under it
+        }
+        if (context.root == nullptr) {
+            if (!canvas->IsScreenSpace()) {
+                return;
+            }
+            context.root = canvas;
+            context.rank = canvas->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay ? 1 : 0;
+            context.sortingOrder = canvas->SortingOrder();
+        } else if (canvas->OverrideSorting()) {
+            context.sortingOrder = canvas->SortingOrder();
+        }
+    }
+    if (context.root != nullptr) {
+        for (const auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic != nullptr && graphic->IsActiveAndEnabled()) {
+                out.push_back(DrawItem{graphic, context.rank, context.sortingOrder});
+            }
+        }
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        CollectDrawItems(child->GetGameObject(), context, out);
+    }
+}
+
+}  // namespace
+
+void Canvas::Awake() {
+    RectTransform::GetOrAdd(GetGameObject());
+}
+
+bool Canvas::IsRootCanvas() const {
+    return ParentCanvas(*this) == nullptr;
+}
+
+const Canvas& Canvas::RootCanvas() const {
+    const Canvas* canvas = this;
+    while (const Canvas* parent = ParentCanvas(*canvas)) {
+        canvas = parent;
+    }
+    return *canvas;
+}
+
+int Canvas::EffectiveSortingOrder() const {
+    if (overrideSorting_) {
+        return sortingOrder_;
+    }
+    const Canvas* parent = ParentCanvas(*this);
+    return parent != nullptr ? parent->EffectiveSortingOrder() : sortingOrder_;
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas& root = RootCanvas();
+    if (!root.IsScreenSpace()) {
+        return 1.0f;
+    }
+    const auto* scaler = root.GetGameObject().GetComponent<CanvasScaler>();
+    if (scaler == nullptr || !scaler->Enabled()) {
+        return 1.0f;
+    }
+    return scaler->ScaleFactorFor(root.PixelRect().Size());
+}
+
+bool Canvas::IsScreenSpace() const {
+    return RootCanvas().renderMode_ != CanvasRenderMode::WorldSpace;
+}
+
+Rect Canvas::PixelRect() const {
+    if (!IsScreenSpace()) {
+        return Rect();
+    }
+    return Rect(0.0f, 0.0f, static_cast<float>(Screen::Width()),
+                static_cast<float>(Screen::Height()));
+}
+
+void Canvas::GetScreenGraphicsInDrawOrder(std::vector<Graphic*>& out) {
+    std::vector<DrawItem> items;
+    for (const auto& object : World::Instance().Objects()) {
+        if (object->GetTransform().Parent() == nullptr) {
+            CollectDrawItems(*object, DrawContext{}, items);
+        }
+    }
+    // Stable: within one rank and sorting order the hierarchy order stands.
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.sortingOrder < b.sortingOrder;
+    });
+    out.clear();
+    out.reserve(items.size());
+    for (const DrawItem& item : items) {
+        out.push_back(item.graphic);
+    }
+}
+
+}  // namespace engine
