@@ -1,12 +1,16 @@
 #include "app/Launcher.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/DebugConsole.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace app {
 namespace {
@@ -32,13 +36,28 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
         err << "lanechase: --screenshot needs the window host, which is not built yet\n";
     }
 
+    engine::PhysicsWorld::Install();
     engine::HeadlessHost host;
     engine::MainLoop& loop = engine::MainLoop::Instance();
-    int frames = 0;
-    if (options.frames) {
-        frames = host.RunFrames(*options.frames);
-    } else {
-        frames = host.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
+    const int maxFrames =
+        options.frames
+            ? *options.frames
+            : static_cast<int>(
+                  options.seconds.value_or(kDefaultHeadlessSeconds) / host.FrameTime() + 0.5);
+    // Console actions run as soon as the game has registered them (its start-up does).
+    std::vector<std::string> pendingActions = options.consoleActions;
+    int frames = host.RunUntil(
+        [&] {
+            auto& console = engine::DebugConsole::Instance();
+            std::erase_if(pendingActions,
+                          [&](const std::string& name) { return console.RunAction(name); });
+            return false;
+        },
+        maxFrames);
+    int exitCode = 0;
+    for (const std::string& name : pendingActions) {
+        err << "lanechase: console action '" << name << "' was never registered\n";
+        exitCode = 1;
     }
     // A desktop has no backgrounding before the window closes, so leaving saves as a phone
     // going to the background does: focus loss first, then quit.
@@ -47,7 +66,7 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     loop.Shutdown();
     out << "lanechase: ran " << frames << " frames (" << engine::Time::RealtimeSinceStartup()
         << " s)\n";
-    return 0;
+    return exitCode;
 }
 
 }  // namespace app

@@ -46,6 +46,8 @@ std::vector<std::string> DebugConsole::ActionNames() const {
     return names;
 }
 
-void DebugConsole::Clear() { actions_.clear(); }
+void DebugConsole::Clear() {
+    actions_.clear();
+}
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/routine/Routine.h"
+
+namespace engine {
+class BoxCollider;
+}
 
 namespace game {
 
@@ -10,6 +15,10 @@ namespace game {
 // routines that belong to no screen.
 class CommonUtility {
 public:
+    // The one-element result buffer shared by every overlap test that only needs to know
+    // whether something overlaps and what the first hit is; shared so probes allocate nothing.
+    static inline std::array<engine::BoxCollider*, 1> CacheOneColliderArray{};
+
     // Width over height of the portrait layout the game is designed for (9:16).
     static constexpr float kDesignAspect = 0.5625f;
 

@@ -48,4 +48,11 @@ TEST(LauncherTest, BadOptionsExitWithTwoAndNameTheOption) {
     EXPECT_NE(run.output.find("usage: lanechase"), std::string::npos) << run.output;
 }
 
+TEST(LauncherTest, AConsoleActionThatNeverAppearsIsReported) {
+    const RunResult run = RunLanechase("--headless --frames 5 --console-action Nothing");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("console action 'Nothing' was never registered"), std::string::npos)
+        << run.output;
+}
+
 }  // namespace
