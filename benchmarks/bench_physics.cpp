@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/AllocationCounter.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/OrientedBox.h"
@@ -28,79 +29,15 @@
 // --- Allocation counting ---------------------------------------------------------------------
 
 namespace {
-std::size_t gAllocations = 0;
-
-void* Allocate(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::size_t alignment) {
-    ++gAllocations;
-    void* p = nullptr;
-    if (posix_memalign(&p, alignment < sizeof(void*) ? sizeof(void*) : alignment,
-                       size == 0 ? 1 : size) != 0) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
+// Bullet's own allocator counts too, so an allocation inside Bullet cannot hide.
 void* BulletAllocate(std::size_t size) {
-    ++gAllocations;
+    ++bench::allocationCount;
     return std::malloc(size);
 }
 void BulletFree(void* p) {
     std::free(p);
 }
 }  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -250,13 +187,13 @@ void RunQueries(benchmark::State& state, bool mustNotAllocate, Query&& query) {
     std::size_t hits = 0;
     double seconds = 0.0;
     for (auto _ : state) {
-        const std::size_t before = gAllocations;
+        const std::size_t before = bench::allocationCount;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kQueriesPerIteration; ++i) {
             hits += static_cast<std::size_t>(query(i));
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += gAllocations - before;
+        allocations += bench::allocationCount - before;
     }
     const double queries = static_cast<double>(state.iterations()) * kQueriesPerIteration;
     state.counters["us_per_query"] = seconds * 1e6 / queries;

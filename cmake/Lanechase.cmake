@@ -1,7 +1,10 @@
 # Shared warning set for every target of the project.
 add_library(lanechase_warnings INTERFACE)
 target_compile_options(lanechase_warnings INTERFACE
-  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wno-unused-parameter>)
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wno-unused-parameter>
+  # GCC 12 reports "literal" + std::string at -O2 as an overlapping memcpy inside libstdc++
+  # (a known false positive); clang still checks the same code.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 # lanechase_add_library(name dir): one static library made of every source under dir.
 function(lanechase_add_library name dir)

@@ -44,13 +44,8 @@ void GameProcedure::ChangeProcedure(ProcedureNodeBase* node, std::int32_t flowOu
     }
     std::unique_ptr<ProcedureNodeBase> next = entry->second(flowOutPortId);
     if (next == nullptr) {
-        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
-        std::string message = "流程";
-        message += TypeFullName(typeid(*node));
-        message += "的";
-        message += std::to_string(flowOutPortId);
-        message += "号流程切换口,没有连接任何流程";
-        throw std::runtime_error(message);
+        throw std::runtime_error("流程" + TypeFullName(typeid(*node)) + "的" +
+                                 std::to_string(flowOutPortId) + "号流程切换口,没有连接任何流程");
     }
     if (runningNode != nullptr) {
         runningNode->OnExit();
