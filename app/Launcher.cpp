@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/DebugConsole.h"
 #include "engine/core/HeadlessHost.h"
@@ -37,6 +38,10 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     }
 
     engine::PhysicsWorld::Install();
+    // Headless runs make no sound; a person at the machine hears the mixer (or, without a
+    // sound device, the null backend it falls back to).
+    engine::AudioDevice::Instance().Open(options.headless ? engine::AudioBackend::Null
+                                                          : engine::AudioBackend::Mixer);
     engine::HeadlessHost host;
     engine::MainLoop& loop = engine::MainLoop::Instance();
     const int maxFrames =
@@ -64,6 +69,7 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     loop.NotifyFocusChanged(false);
     loop.NotifyQuit();
     loop.Shutdown();
+    engine::AudioDevice::Instance().Close();
     out << "lanechase: ran " << frames << " frames (" << engine::Time::RealtimeSinceStartup()
         << " s)\n";
     return exitCode;
