@@ -6,6 +6,8 @@
 #include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
+#include "framework/resource/BaseComponent.h"
+#include "framework/resource/ResourceComponent.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace game {
@@ -29,12 +31,16 @@ void Framework::Start() {
 void Framework::RefreshServiceHandles() {
     eventComponent = framework::FrameworkEntry::Get<framework::EventComponent>();
     procedureComponent = framework::FrameworkEntry::Get<framework::ProcedureComponent>();
+    resourceComponent = framework::FrameworkEntry::Get<framework::ResourceComponent>();
+    baseComponent = framework::FrameworkEntry::Get<framework::BaseComponent>();
 }
 
 void Framework::ResetForTests() {
     isApplicationQuitting = false;
     eventComponent = nullptr;
     procedureComponent = nullptr;
+    resourceComponent = nullptr;
+    baseComponent = nullptr;
 }
 
 void Framework::OnApplicationQuit() {

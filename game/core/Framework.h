@@ -6,8 +6,10 @@
 #include "engine/scene/Behaviour.h"
 
 namespace framework {
+class BaseComponent;
 class EventComponent;
 class ProcedureComponent;
+class ResourceComponent;
 }  // namespace framework
 
 namespace game {
@@ -28,6 +30,8 @@ public:
 
     static framework::EventComponent* EventComponent() { return eventComponent; }
     static framework::ProcedureComponent* ProcedureComponent() { return procedureComponent; }
+    static framework::ResourceComponent* ResourceComponent() { return resourceComponent; }
+    static framework::BaseComponent* BaseComponent() { return baseComponent; }
 
     // Called only by GameEntityLogic. Null is ignored; adding twice or removing an entity that
     // is not in the set is an error.
@@ -66,6 +70,8 @@ private:
     static inline bool isApplicationQuitting = false;
     static inline framework::EventComponent* eventComponent = nullptr;
     static inline framework::ProcedureComponent* procedureComponent = nullptr;
+    static inline framework::ResourceComponent* resourceComponent = nullptr;
+    static inline framework::BaseComponent* baseComponent = nullptr;
 
     std::unordered_set<GameEntityLogic*> lateUpdateEntities;
     std::unordered_set<GameEntityLogic*> fixedUpdateEntities;

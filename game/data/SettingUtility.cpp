@@ -1,0 +1,96 @@
+#include "game/data/SettingUtility.h"
+
+#include <cstddef>
+#include <string>
+#include <tuple>
+
+#include "engine/assets/SettingsAsset.h"
+#include "engine/async/WhenAll.h"
+#include "game/advertisement/AdvertisementSetting.h"
+#include "game/car/CarControlSetting.h"
+#include "game/core/GameLogicException.h"
+#include "game/data/ContentTypes.h"
+#include "game/data/GameDataSystem.h"
+#include "game/data/GameSetting.h"
+#include "game/quality/QualitySetting.h"
+#include "game/report/ReportSetting.h"
+#include "game/road/RoadSetting.h"
+#include "game/utility/ResourceUtility.h"
+
+namespace game {
+namespace {
+
+engine::Task<engine::RecordAsset*> LoadRecord(std::size_t index) {
+    // Loaded as any record, so that a file of the wrong record type is told apart from a
+    // missing one.
+    return ResourceUtility::LoadAssetAsync<engine::RecordAsset>(
+        std::string(SettingUtility::kSettingPaths[index]), true);
+}
+
+// The record in asset when it holds a T; else null, and the asset is released.
+template <typename T>
+const T* Keep(engine::RecordAsset*& asset) {
+    const auto* typed = dynamic_cast<const engine::SettingsAsset<T>*>(asset);
+    if (typed == nullptr) {
+        ResourceUtility::UnLoadAsset(asset);
+        asset = nullptr;
+        return nullptr;
+    }
+    return &typed->Data();
+}
+
+}  // namespace
+
+engine::Task<void> SettingUtility::LoadSettingsAsync() {
+    RegisterGameRecordTypes();
+    const auto results = co_await engine::WhenAll(LoadRecord(0), LoadRecord(1), LoadRecord(2),
+                                                  LoadRecord(3), LoadRecord(4), LoadRecord(5));
+    std::array<engine::RecordAsset*, 6> assets = std::apply(
+        [](auto... asset) { return std::array<engine::RecordAsset*, 6>{asset...}; }, results);
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        if (assets[i] == nullptr) {
+            for (engine::RecordAsset* loaded : assets) {
+                ResourceUtility::UnLoadAsset(loaded);
+            }
+            throw GameLogicException(
+                "无法载入" + AssetPathUtility::GetCommonAssetPath(std::string(kSettingPaths[i])));
+        }
+    }
+
+    UnloadSettings();
+    gameSetting = Keep<game::GameSetting>(assets[0]);
+    qualitySetting = Keep<game::QualitySetting>(assets[1]);
+    roadSetting = Keep<game::RoadSetting>(assets[2]);
+    carControlSetting = Keep<game::CarControlSetting>(assets[3]);
+    reportSetting = Keep<game::ReportSetting>(assets[4]);
+    advertisementSetting = Keep<game::AdvertisementSetting>(assets[5]);
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        loadedAssets[i] = assets[i];
+    }
+
+    if (GameDataSystem* data = GameDataSystem::Get()) {
+        // Read at every level-up, so a record set later (tests) is followed too.
+        data->SetMaxLevelCountSource([] {
+            const game::GameSetting* setting = SettingUtility::GameSetting();
+            if (setting == nullptr) {
+                throw GameLogicException("GameSetting 没有载入");
+            }
+            return setting->MAXLevelCount();
+        });
+    }
+}
+
+void SettingUtility::UnloadSettings() {
+    for (engine::Asset*& asset : loadedAssets) {
+        ResourceUtility::UnLoadAsset(asset);
+        asset = nullptr;
+    }
+    gameSetting = nullptr;
+    qualitySetting = nullptr;
+    roadSetting = nullptr;
+    carControlSetting = nullptr;
+    reportSetting = nullptr;
+    advertisementSetting = nullptr;
+}
+
+}  // namespace game
