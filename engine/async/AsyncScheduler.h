@@ -90,6 +90,9 @@ private:
     bool Poll() noexcept override { return true; }
 };
 
+// GCC 12 destroys a lambda temporary written inside the co_await expression twice, so a
+// predicate whose captures have destructors (a shared_ptr, a std::string) must be held in a
+// named awaitable first:  auto ready = WaitUntil(predicate); co_await ready;
 // co_await WaitUntil(predicate): the predicate is checked when awaited, and if it already holds
 // the coroutine goes on without suspending; otherwise it is checked once per Step and the
 // coroutine resumes in the first Step that finds it true. An exception thrown by the predicate
