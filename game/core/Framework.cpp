@@ -6,6 +6,7 @@
 #include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
+#include "game/entity/CustomEntityComponent.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace game {
@@ -29,12 +30,14 @@ void Framework::Start() {
 void Framework::RefreshServiceHandles() {
     eventComponent = framework::FrameworkEntry::Get<framework::EventComponent>();
     procedureComponent = framework::FrameworkEntry::Get<framework::ProcedureComponent>();
+    entityComponent = framework::FrameworkEntry::Get<CustomEntityComponent>();
 }
 
 void Framework::ResetForTests() {
     isApplicationQuitting = false;
     eventComponent = nullptr;
     procedureComponent = nullptr;
+    entityComponent = nullptr;
 }
 
 void Framework::OnApplicationQuit() {

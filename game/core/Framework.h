@@ -12,6 +12,7 @@ class ProcedureComponent;
 
 namespace game {
 
+class CustomEntityComponent;
 class GameEntityLogic;
 
 // The hub of the start scene: holds the framework's service handles for the whole game and
@@ -28,6 +29,7 @@ public:
 
     static framework::EventComponent* EventComponent() { return eventComponent; }
     static framework::ProcedureComponent* ProcedureComponent() { return procedureComponent; }
+    static CustomEntityComponent* EntityComponent() { return entityComponent; }
 
     // Called only by GameEntityLogic. Null is ignored; adding twice or removing an entity that
     // is not in the set is an error.
@@ -66,6 +68,7 @@ private:
     static inline bool isApplicationQuitting = false;
     static inline framework::EventComponent* eventComponent = nullptr;
     static inline framework::ProcedureComponent* procedureComponent = nullptr;
+    static inline CustomEntityComponent* entityComponent = nullptr;
 
     std::unordered_set<GameEntityLogic*> lateUpdateEntities;
     std::unordered_set<GameEntityLogic*> fixedUpdateEntities;
