@@ -13,7 +13,8 @@
 namespace game {
 namespace {
 
-// Entities load with a raised priority: a level cannot start before its cars and road.
+// Recorded with each request; the desktop loader reads files in request order and has no
+// queue for it to reorder.
 constexpr int kShowEntityPriority = 1;
 
 }  // namespace
