@@ -8,6 +8,7 @@
 #include "framework/procedure/ProcedureComponent.h"
 #include "framework/resource/BaseComponent.h"
 #include "framework/resource/ResourceComponent.h"
+#include "game/entity/CustomEntityComponent.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace game {
@@ -33,6 +34,7 @@ void Framework::RefreshServiceHandles() {
     procedureComponent = framework::FrameworkEntry::Get<framework::ProcedureComponent>();
     resourceComponent = framework::FrameworkEntry::Get<framework::ResourceComponent>();
     baseComponent = framework::FrameworkEntry::Get<framework::BaseComponent>();
+    entityComponent = framework::FrameworkEntry::Get<CustomEntityComponent>();
 }
 
 void Framework::ResetForTests() {
@@ -41,6 +43,7 @@ void Framework::ResetForTests() {
     procedureComponent = nullptr;
     resourceComponent = nullptr;
     baseComponent = nullptr;
+    entityComponent = nullptr;
 }
 
 void Framework::OnApplicationQuit() {

@@ -14,6 +14,7 @@ class ResourceComponent;
 
 namespace game {
 
+class CustomEntityComponent;
 class GameEntityLogic;
 
 // The hub of the start scene: holds the framework's service handles for the whole game and
@@ -32,6 +33,7 @@ public:
     static framework::ProcedureComponent* ProcedureComponent() { return procedureComponent; }
     static framework::ResourceComponent* ResourceComponent() { return resourceComponent; }
     static framework::BaseComponent* BaseComponent() { return baseComponent; }
+    static CustomEntityComponent* EntityComponent() { return entityComponent; }
 
     // Called only by GameEntityLogic. Null is ignored; adding twice or removing an entity that
     // is not in the set is an error.
@@ -72,6 +74,7 @@ private:
     static inline framework::ProcedureComponent* procedureComponent = nullptr;
     static inline framework::ResourceComponent* resourceComponent = nullptr;
     static inline framework::BaseComponent* baseComponent = nullptr;
+    static inline CustomEntityComponent* entityComponent = nullptr;
 
     std::unordered_set<GameEntityLogic*> lateUpdateEntities;
     std::unordered_set<GameEntityLogic*> fixedUpdateEntities;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/Component.h"
+#include "framework/entity/Entity.h"
 
 namespace framework {
 class IEntityGroup;
@@ -16,7 +16,7 @@ class GameEntityLogic;
 // The entity object on an entity's root: what the entity manager knows it by. Its init and
 // recycle callbacks hand over to the GameEntityLogic on the same object and keep that logic's
 // failures away from the manager.
-class GameEntity : public engine::Component {
+class GameEntity : public framework::Entity {
 public:
     std::int32_t Id() const { return id_; }
     const std::string& EntityAssetName() const { return entityAssetName_; }
@@ -27,9 +27,9 @@ public:
     // Every show: stores the id and the asset name. A new instance also stores its group and
     // initialises its logic with the request's user data; a reused one was initialised then.
     void OnInit(std::int32_t entityId, const std::string& entityAssetName,
-                framework::IEntityGroup* entityGroup, bool isNewInstance, void* userData);
+                framework::IEntityGroup* entityGroup, bool isNewInstance, void* userData) override;
     // When the pooled instance is freed for good.
-    void OnRecycle();
+    void OnRecycle() override;
 
 private:
     std::int32_t id_ = 0;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace framework {
+
+class IEntityGroup;
+
+// The entity object on the root of an entity's instance: how the entity manager tells the
+// instance that it is shown for a request and that it is freed for good. The default hands
+// init and recycle to the EntityLogic on the same object.
+class Entity : public engine::Component {
+public:
+    // Every show, before the logic's show callback. isNewInstance is false when a hidden
+    // instance is reused; its logic was initialised when it was new.
+    virtual void OnInit(std::int32_t entityId, const std::string& entityAssetName,
+                        IEntityGroup* entityGroup, bool isNewInstance, void* userData);
+    // When the pooled instance is freed for good.
+    virtual void OnRecycle();
+};
+
+}  // namespace framework

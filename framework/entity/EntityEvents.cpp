@@ -1,0 +1,12 @@
+#include "framework/entity/EntityEvents.h"
+
+#include <atomic>
+
+namespace framework {
+
+int NextFrameworkEventId() {
+    static std::atomic<int> next{-1};
+    return next--;
+}
+
+}  // namespace framework
