@@ -9,7 +9,6 @@
 #include "game/core/GameLogicException.h"
 #include "game/entity/GameEntity.h"
 #include "game/entity/GameEntityLogic.h"
-
 #include "game/utility/AssetPathUtility.h"
 
 namespace game {
