@@ -3,8 +3,15 @@
 #include <cmath>
 
 #include "game/core/GameLogicException.h"
+#include "game/entity/EntityUtility.h"
 
 namespace game {
+
+void ExtensionUtility::Hide(GameEntityLogic* entityLogic) {
+    if (entityLogic != nullptr) {
+        EntityUtility::HideEntity(entityLogic);
+    }
+}
 
 double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::time_point time) {
     // The system clock counts from the Unix epoch.

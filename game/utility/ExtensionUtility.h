@@ -4,6 +4,8 @@
 
 namespace game {
 
+class GameEntityLogic;
+
 // Conversions the game applies to engine and library types.
 class ExtensionUtility {
 public:
@@ -16,6 +18,9 @@ public:
     static double ConvertToUnixTimestamp(std::chrono::year_month_day date,
                                          std::chrono::duration<double> timeOfDay,
                                          std::chrono::minutes utcOffset = std::chrono::minutes{0});
+
+    // Hides the entity through the entity service; nothing for a missing entity.
+    static void Hide(GameEntityLogic* entityLogic);
 
 private:
     ExtensionUtility() = delete;

@@ -17,6 +17,7 @@
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntityUtility.h"
 #include "game/entity/GameEntity.h"
+#include "game/utility/ExtensionUtility.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 #include "tests/game/SpineFixture.h"
 
@@ -229,6 +230,19 @@ TEST_F(EntitySystemTest, HideByIdAndByLogic) {
     EntityUtility::HideEntity(road);
     EXPECT_FALSE(car->Available());
     EXPECT_FALSE(road->Available());
+    EXPECT_EQ(entities->EntityCount(), 0);
+}
+
+TEST_F(EntitySystemTest, ExtensionHideGoesThroughTheEntityService) {
+    GameEntityLogic* car = nullptr;
+    EntityUtility::ShowEntity("Car/Test", EntityGroupName::Car,
+                              [&](GameEntityLogic* l) { car = l; });
+    RunFrame();
+    ASSERT_NE(car, nullptr);
+    ExtensionUtility::Hide(nullptr);
+    EXPECT_TRUE(car->Available());
+    ExtensionUtility::Hide(car);
+    EXPECT_FALSE(car->Available());
     EXPECT_EQ(entities->EntityCount(), 0);
 }
 
