@@ -6,6 +6,8 @@
 #include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
+#include "framework/scene/SceneComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace game {
@@ -29,6 +31,8 @@ void Framework::Start() {
 void Framework::RefreshServiceHandles() {
     eventComponent = framework::FrameworkEntry::Get<framework::EventComponent>();
     procedureComponent = framework::FrameworkEntry::Get<framework::ProcedureComponent>();
+    uiComponent = framework::FrameworkEntry::Get<framework::UIComponent>();
+    sceneComponent = framework::FrameworkEntry::Get<framework::SceneComponent>();
 }
 
 void Framework::ResetForTests() {

@@ -8,6 +8,8 @@
 namespace framework {
 class EventComponent;
 class ProcedureComponent;
+class SceneComponent;
+class UIComponent;
 }  // namespace framework
 
 namespace game {
@@ -28,6 +30,8 @@ public:
 
     static framework::EventComponent* EventComponent() { return eventComponent; }
     static framework::ProcedureComponent* ProcedureComponent() { return procedureComponent; }
+    static framework::UIComponent* UiComponent() { return uiComponent; }
+    static framework::SceneComponent* SceneComponent() { return sceneComponent; }
 
     // Called only by GameEntityLogic. Null is ignored; adding twice or removing an entity that
     // is not in the set is an error.
@@ -66,6 +70,8 @@ private:
     static inline bool isApplicationQuitting = false;
     static inline framework::EventComponent* eventComponent = nullptr;
     static inline framework::ProcedureComponent* procedureComponent = nullptr;
+    static inline framework::UIComponent* uiComponent = nullptr;
+    static inline framework::SceneComponent* sceneComponent = nullptr;
 
     std::unordered_set<GameEntityLogic*> lateUpdateEntities;
     std::unordered_set<GameEntityLogic*> fixedUpdateEntities;
