@@ -3,16 +3,13 @@
 #include <string>
 
 #include "framework/core/ReferencePool.h"
+#include "framework/event/FrameworkEventId.h"
 #include "framework/event/GameEventArgs.h"
 
 namespace framework {
 
 class Entity;
 class EntityLogic;
-
-// Ids of the framework's own events. They count down from -1 so they never meet the ids the
-// game hands out to its events, which count up from 0.
-int NextFrameworkEventId();
 
 // An entity finished showing: a new instance was built from its template or a hidden one was
 // reused. userData is the show request's.

@@ -8,6 +8,8 @@
 #include "framework/procedure/ProcedureComponent.h"
 #include "framework/resource/BaseComponent.h"
 #include "framework/resource/ResourceComponent.h"
+#include "framework/scene/SceneComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/entity/GameEntityLogic.h"
 
@@ -35,6 +37,8 @@ void Framework::RefreshServiceHandles() {
     resourceComponent = framework::FrameworkEntry::Get<framework::ResourceComponent>();
     baseComponent = framework::FrameworkEntry::Get<framework::BaseComponent>();
     entityComponent = framework::FrameworkEntry::Get<CustomEntityComponent>();
+    uiComponent = framework::FrameworkEntry::Get<framework::UIComponent>();
+    sceneComponent = framework::FrameworkEntry::Get<framework::SceneComponent>();
 }
 
 void Framework::ResetForTests() {
@@ -44,6 +48,8 @@ void Framework::ResetForTests() {
     resourceComponent = nullptr;
     baseComponent = nullptr;
     entityComponent = nullptr;
+    uiComponent = nullptr;
+    sceneComponent = nullptr;
 }
 
 void Framework::OnApplicationQuit() {

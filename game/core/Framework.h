@@ -10,6 +10,8 @@ class BaseComponent;
 class EventComponent;
 class ProcedureComponent;
 class ResourceComponent;
+class SceneComponent;
+class UIComponent;
 }  // namespace framework
 
 namespace game {
@@ -34,6 +36,8 @@ public:
     static framework::ResourceComponent* ResourceComponent() { return resourceComponent; }
     static framework::BaseComponent* BaseComponent() { return baseComponent; }
     static CustomEntityComponent* EntityComponent() { return entityComponent; }
+    static framework::UIComponent* UiComponent() { return uiComponent; }
+    static framework::SceneComponent* SceneComponent() { return sceneComponent; }
 
     // Called only by GameEntityLogic. Null is ignored; adding twice or removing an entity that
     // is not in the set is an error.
@@ -75,6 +79,8 @@ private:
     static inline framework::ResourceComponent* resourceComponent = nullptr;
     static inline framework::BaseComponent* baseComponent = nullptr;
     static inline CustomEntityComponent* entityComponent = nullptr;
+    static inline framework::UIComponent* uiComponent = nullptr;
+    static inline framework::SceneComponent* sceneComponent = nullptr;
 
     std::unordered_set<GameEntityLogic*> lateUpdateEntities;
     std::unordered_set<GameEntityLogic*> fixedUpdateEntities;

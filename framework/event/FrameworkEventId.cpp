@@ -1,4 +1,4 @@
-#include "framework/entity/EntityEvents.h"
+#include "framework/event/FrameworkEventId.h"
 
 #include <atomic>
 
