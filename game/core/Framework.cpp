@@ -9,6 +9,7 @@
 #include "framework/resource/BaseComponent.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/scene/SceneComponent.h"
+#include "framework/sound/SoundComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/entity/GameEntityLogic.h"
@@ -39,6 +40,7 @@ void Framework::RefreshServiceHandles() {
     entityComponent = framework::FrameworkEntry::Get<CustomEntityComponent>();
     uiComponent = framework::FrameworkEntry::Get<framework::UIComponent>();
     sceneComponent = framework::FrameworkEntry::Get<framework::SceneComponent>();
+    soundComponent = framework::FrameworkEntry::Get<framework::SoundComponent>();
 }
 
 void Framework::ResetForTests() {
@@ -50,6 +52,7 @@ void Framework::ResetForTests() {
     entityComponent = nullptr;
     uiComponent = nullptr;
     sceneComponent = nullptr;
+    soundComponent = nullptr;
 }
 
 void Framework::OnApplicationQuit() {

@@ -11,6 +11,7 @@ class EventComponent;
 class ProcedureComponent;
 class ResourceComponent;
 class SceneComponent;
+class SoundComponent;
 class UIComponent;
 }  // namespace framework
 
@@ -38,6 +39,7 @@ public:
     static CustomEntityComponent* EntityComponent() { return entityComponent; }
     static framework::UIComponent* UiComponent() { return uiComponent; }
     static framework::SceneComponent* SceneComponent() { return sceneComponent; }
+    static framework::SoundComponent* SoundComponent() { return soundComponent; }
 
     // Called only by GameEntityLogic. Null is ignored; adding twice or removing an entity that
     // is not in the set is an error.
@@ -81,6 +83,7 @@ private:
     static inline CustomEntityComponent* entityComponent = nullptr;
     static inline framework::UIComponent* uiComponent = nullptr;
     static inline framework::SceneComponent* sceneComponent = nullptr;
+    static inline framework::SoundComponent* soundComponent = nullptr;
 
     std::unordered_set<GameEntityLogic*> lateUpdateEntities;
     std::unordered_set<GameEntityLogic*> fixedUpdateEntities;
