@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/GameBootstrap.h"
 
 namespace app {
 namespace {
@@ -42,6 +43,8 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     // sound device, the null backend it falls back to).
     engine::AudioDevice::Instance().Open(options.headless ? engine::AudioBackend::Null
                                                           : engine::AudioBackend::Mixer);
+    game::GameBootstrap::CreateStartScene();
+    game::GameBootstrap::Launch();
     engine::HeadlessHost host;
     engine::MainLoop& loop = engine::MainLoop::Instance();
     const int maxFrames =
