@@ -1,0 +1,139 @@
+// Frame cost of the GL renderer on a road scene like the game's: 300 boxes (cars, lane
+// dashes, roadside blocks) on a ground plane, with fog and the sun's shadow map, drawn to a
+// 540x960 window through SDL's offscreen driver when there is no display.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Screen.h"
+#include "engine/math/Quat.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+// Meshes and materials the scene's renderers point at; they outlive the objects.
+struct RoadAssets {
+    std::unique_ptr<engine::Mesh> ground = engine::Primitives::Plane(400.0f, 600.0f);
+    std::unique_ptr<engine::Mesh> box = engine::Primitives::Box();
+    std::unique_ptr<engine::Mesh> car =
+        engine::Primitives::RoundedBox(Vector3(1.8f, 1.2f, 4.0f), 0.3f, 3);
+    engine::Material grass{"Grass", Color(0.32f, 0.52f, 0.28f, 1.0f)};
+    engine::Material asphalt{"Asphalt", Color(0.25f, 0.25f, 0.28f, 1.0f)};
+    engine::Material paint{"Paint", Color(0.95f, 0.95f, 0.9f, 1.0f)};
+    engine::Material walls[3] = {engine::Material{"WallA", Color(0.8f, 0.7f, 0.55f, 1.0f)},
+                                 engine::Material{"WallB", Color(0.6f, 0.62f, 0.7f, 1.0f)},
+                                 engine::Material{"WallC", Color(0.75f, 0.45f, 0.35f, 1.0f)}};
+    engine::Material paints[5] = {engine::Material{"CarRed", Color(0.85f, 0.1f, 0.1f, 1.0f)},
+                                  engine::Material{"CarBlue", Color(0.1f, 0.3f, 0.85f, 1.0f)},
+                                  engine::Material{"CarYellow", Color(0.95f, 0.8f, 0.1f, 1.0f)},
+                                  engine::Material{"CarWhite", Color(0.9f, 0.9f, 0.9f, 1.0f)},
+                                  engine::Material{"CarBlack", Color(0.12f, 0.12f, 0.14f, 1.0f)}};
+};
+
+void Place(engine::Mesh& mesh, engine::Material& material, const Vector3& position,
+           const Vector3& scale) {
+    engine::GameObject* object = engine::GameObject::Create(mesh.Name());
+    object->GetTransform().SetPosition(position);
+    object->GetTransform().SetLocalScale(scale);
+    object->AddComponent<engine::MeshRenderer>(&mesh, &material);
+}
+
+// 1 ground plane, 1 road surface and 300 boxes: 100 lane dashes, 120 roadside blocks and
+// 80 cars on four lanes, stretching 300 units ahead of the camera into the fog.
+void BuildRoadScene(RoadAssets& a) {
+    engine::RenderSettings::SetFog(true);
+    engine::RenderSettings::SetFogColor(Color(0.72f, 0.8f, 0.88f, 1.0f));
+    engine::RenderSettings::SetFogStartDistance(40.0f);
+    engine::RenderSettings::SetFogEndDistance(220.0f);
+    engine::RenderSettings::SetShadows(true);
+
+    engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
+    cameraObject->GetTransform().SetPosition(Vector3(0.0f, 7.0f, -12.0f));
+    cameraObject->GetTransform().LookAt(Vector3(0.0f, 0.0f, 14.0f));
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetBackgroundColor(Color(0.72f, 0.8f, 0.88f, 1.0f));
+    camera->SetFarClipPlane(400.0f);
+
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(engine::Quat::Euler(50.0f, -35.0f, 0.0f));
+    sun->AddComponent<engine::Light>();
+
+    Place(*a.ground, a.grass, Vector3(0.0f, -0.01f, 250.0f), Vector3(1.0f));
+    Place(*a.box, a.asphalt, Vector3(0.0f, -0.05f, 150.0f), Vector3(14.0f, 0.1f, 340.0f));
+    for (int i = 0; i < 100; ++i) {
+        const float lane = -3.5f + 3.5f * static_cast<float>(i % 3);
+        Place(*a.box, a.paint, Vector3(lane, 0.0f, -10.0f + 9.0f * static_cast<float>(i / 3)),
+              Vector3(0.15f, 0.02f, 3.0f));
+    }
+    for (int i = 0; i < 120; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const float height = 3.0f + static_cast<float>((i * 7) % 11);
+        const float z = -5.0f + 5.0f * static_cast<float>(i / 2);
+        Place(*a.box, a.walls[i % 3],
+              Vector3(side * (11.0f + static_cast<float>(i % 4)), height * 0.5f, z),
+              Vector3(4.0f, height, 4.0f));
+    }
+    for (int i = 0; i < 80; ++i) {
+        const float lane = -5.25f + 3.5f * static_cast<float>(i % 4);
+        const float z = 2.0f + 3.7f * static_cast<float>(i) + static_cast<float>((i * 5) % 3);
+        Place(*a.car, a.paints[(i * 3) % 5], Vector3(lane, 0.6f, z), Vector3(1.0f));
+    }
+}
+
+void BM_RoadScene(benchmark::State& state) {
+    engine::Window::PrepareVideoDriver();
+    engine::WindowOptions options;
+    options.vsync = false;
+    options.highDpi = false;
+    auto window = engine::Window::Open(options);
+    {
+        auto renderer = engine::Renderer::CreateGl();
+        RoadAssets assets;
+        BuildRoadScene(assets);
+        engine::RenderSettings::SetShadows(state.range(0) != 0);
+        // One frame outside the timing: uploads and shader warm-up.
+        renderer->Render();
+        glFinish();
+        for (auto _ : state) {
+            renderer->Render();
+            window->SwapBuffers();
+            glFinish();
+        }
+        const engine::RenderStats& stats = renderer->Stats();
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+        state.counters["drawCalls"] = stats.drawCalls;
+        state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
+        state.counters["triangles"] = static_cast<double>(stats.triangles);
+        state.counters["renderers"] = stats.renderersDrawn;
+        engine::World::Instance().Reset();
+    }
+    engine::RenderSettings::Reset();
+    engine::Screen::Reset();
+}
+BENCHMARK(BM_RoadScene)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

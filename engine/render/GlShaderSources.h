@@ -1,0 +1,126 @@
+#pragma once
+
+// The renderer's whole set of shaders. Written to the subset that GLSL 3.30 core and GLSL ES
+// 3.00 share (GlProgram puts the #version line in front), so the game can move to phones.
+namespace engine::glsl {
+
+// Instanced: the model matrix comes per instance in attributes 2 to 5.
+inline constexpr const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in mat4 a_model;
+uniform mat4 u_viewProjection;
+out vec3 v_worldPosition;
+out vec3 v_normal;
+void main() {
+    vec4 world = a_model * vec4(a_position, 1.0);
+    v_worldPosition = world.xyz;
+    // Inverse transpose: boxes are scaled unevenly all the time.
+    v_normal = transpose(inverse(mat3(a_model))) * a_normal;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr const char* kSurfaceFragment = R"(
+in vec3 v_worldPosition;
+in vec3 v_normal;
+out vec4 o_colour;
+uniform vec4 u_colour;
+uniform vec3 u_emission;
+uniform bool u_lit;
+uniform vec3 u_cameraPosition;
+uniform bool u_hasLight;
+uniform vec3 u_towardsLight;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
+uniform bool u_fog;
+uniform vec3 u_fogColour;
+uniform vec2 u_fogRange;
+uniform bool u_shadows;
+uniform mat4 u_shadowViewProjection;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowBias;
+uniform float u_shadowStrength;
+uniform bool u_softShadows;
+uniform float u_shadowTexel;
+
+float LitFraction(float nDotL) {
+    vec4 clip = u_shadowViewProjection * vec4(v_worldPosition, 1.0);
+    vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+    // Surfaces at a grazing angle to the light need more bias against self-shadowing.
+    float depth = p.z - u_shadowBias * (1.0 + 4.0 * (1.0 - nDotL));
+    if (!u_softShadows) {
+        return texture(u_shadowMap, vec3(p.xy, depth));
+    }
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            vec2 offset = vec2(float(x), float(y)) * u_shadowTexel;
+            sum += texture(u_shadowMap, vec3(p.xy + offset, depth));
+        }
+    }
+    return sum / 9.0;
+}
+
+void main() {
+    vec3 colour = u_colour.rgb;
+    if (u_lit) {
+        vec3 light = u_ambient;
+        if (u_hasLight) {
+            float nDotL = max(dot(normalize(v_normal), u_towardsLight), 0.0);
+            float lit = 1.0;
+            if (u_shadows && nDotL > 0.0) {
+                lit = mix(1.0, LitFraction(nDotL), u_shadowStrength);
+            }
+            light += u_lightColour * (nDotL * lit);
+        }
+        colour *= light;
+    }
+    colour += u_emission;
+    if (u_fog) {
+        float distance = length(v_worldPosition - u_cameraPosition);
+        float span = max(u_fogRange.y - u_fogRange.x, 0.0001);
+        colour = mix(u_fogColour, colour, clamp((u_fogRange.y - distance) / span, 0.0, 1.0));
+    }
+    o_colour = vec4(colour, u_colour.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in mat4 a_model;
+uniform mat4 u_lightViewProjection;
+void main() {
+    gl_Position = u_lightViewProjection * (a_model * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+void main() {
+}
+)";
+
+// One triangle that covers the viewport; no vertex buffer needed.
+inline constexpr const char* kBlitVertex = R"(
+uniform vec4 u_sourceRect;
+out vec2 v_uv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = u_sourceRect.xy + corner * u_sourceRect.zw;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBlitFragment = R"(
+in vec2 v_uv;
+out vec4 o_colour;
+uniform sampler2D u_source;
+void main() {
+    o_colour = texture(u_source, v_uv);
+}
+)";
+
+}  // namespace engine::glsl
