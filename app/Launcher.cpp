@@ -1,5 +1,8 @@
 #include "app/Launcher.h"
 
+#include <SDL.h>
+
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +15,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/GameBootstrap.h"
 
 namespace app {
@@ -19,10 +25,146 @@ namespace {
 
 // How long a run lasts when neither --frames nor --seconds bounds it headless.
 constexpr double kDefaultHeadlessSeconds = 5.0;
+// The mouse is one finger.
+constexpr int kMousePointerId = 0;
+
+// Console actions run as soon as the game has registered them (its start-up does).
+struct PendingActions {
+    std::vector<std::string> names;
+    void RunRegistered() {
+        auto& console = engine::DebugConsole::Instance();
+        std::erase_if(names, [&](const std::string& name) { return console.RunAction(name); });
+    }
+};
+
+// Turns the window's events into what the game hears: pointer events, focus, quit, and F11.
+void PumpWindowEvents(engine::Window& window) {
+    engine::MainLoop& loop = engine::MainLoop::Instance();
+    engine::EventSystem& events = engine::EventSystem::Instance();
+    for (const engine::WindowEvent& e : window.PollEvents()) {
+        switch (e.type) {
+            case engine::WindowEventType::PointerDown:
+                if (e.button == 1) {
+                    events.PointerDown(kMousePointerId, {e.x, e.y});
+                }
+                break;
+            case engine::WindowEventType::PointerMove:
+                events.PointerMove(kMousePointerId, {e.x, e.y});
+                break;
+            case engine::WindowEventType::PointerUp:
+                if (e.button == 1) {
+                    events.PointerUp(kMousePointerId, {e.x, e.y});
+                }
+                break;
+            case engine::WindowEventType::KeyDown:
+                if (e.key == SDLK_F11 && !e.repeat) {
+                    window.ToggleFullscreen();
+                }
+                break;
+            case engine::WindowEventType::FocusLost:
+                loop.NotifyFocusChanged(false);
+                break;
+            case engine::WindowEventType::FocusGained:
+                loop.NotifyFocusChanged(true);
+                break;
+            case engine::WindowEventType::Quit:
+                // Closing the window saves like a phone going to the background does.
+                loop.NotifyFocusChanged(false);
+                loop.NotifyQuit();
+                break;
+            default:
+                break;
+        }
+    }
+    events.Process();
+}
+
+// Ends a run the way closing the game ends it: a desktop has no backgrounding before the
+// game ends, so leaving saves as a phone going to the background does (focus loss, then quit),
+// and only then does everything shut down.
+void EndRun() {
+    engine::MainLoop& loop = engine::MainLoop::Instance();
+    if (!loop.QuitRequested()) {
+        loop.NotifyFocusChanged(false);
+        loop.NotifyQuit();
+    }
+    loop.Shutdown();
+}
+
+int RunHeadless(const LaunchOptions& options, PendingActions& actions) {
+    engine::HeadlessHost host;
+    engine::MainLoop::Instance().SetInputHook([] { engine::EventSystem::Instance().Process(); });
+    const int maxFrames =
+        options.frames
+            ? *options.frames
+            : static_cast<int>(
+                  options.seconds.value_or(kDefaultHeadlessSeconds) / host.FrameTime() + 0.5);
+    const int frames = host.RunUntil(
+        [&] {
+            actions.RunRegistered();
+            return false;
+        },
+        maxFrames);
+    EndRun();
+    return frames;
+}
+
+int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostream& out,
+                std::ostream& err, bool& failed) {
+    engine::Window::PrepareVideoDriver();
+    std::unique_ptr<engine::Window> window = engine::Window::Open();
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateGl();
+    engine::MainLoop& loop = engine::MainLoop::Instance();
+    engine::Window* windowPtr = window.get();
+    engine::Renderer* rendererPtr = renderer.get();
+    loop.SetInputHook([windowPtr] { PumpWindowEvents(*windowPtr); });
+    loop.SetRenderHook([&, rendererPtr] {
+        rendererPtr->Render();
+        if (!options.screenshotFile.empty() &&
+            engine::Time::FrameCount() == options.screenshotFrame) {
+            try {
+                rendererPtr->SaveScreenshot(options.screenshotFile);
+                out << "lanechase: wrote " << options.screenshotFile << "\n";
+            } catch (const std::exception& e) {
+                err << "lanechase: " << e.what() << "\n";
+                failed = true;
+            }
+        }
+    });
+    const double maxSeconds = options.seconds.value_or(-1.0);
+    int frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!loop.QuitRequested()) {
+        if (options.frames && frames >= *options.frames) {
+            break;
+        }
+        if (maxSeconds >= 0.0 && engine::Time::RealtimeSinceStartup() >= maxSeconds) {
+            break;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const auto frameTime = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        loop.RunFrame(frames == 0 ? 1.0f / 60.0f : frameTime);
+        window->SwapBuffers();
+        actions.RunRegistered();
+        ++frames;
+    }
+    EndRun();
+    // The renderer's GL objects go before the context they live in.
+    renderer.reset();
+    window.reset();
+    return frames;
+}
 
 }  // namespace
 
 int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.headless && !options.screenshotFile.empty()) {
+        err << "lanechase: --screenshot needs the renderer; leave out --headless (without a "
+               "display the offscreen driver is used)\n";
+        return 2;
+    }
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
@@ -30,14 +172,6 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     if (options.seed) {
         engine::Random::InitState(*options.seed);
     }
-    if (!options.headless) {
-        // The window host comes with the renderer; until then every run is headless.
-        out << "lanechase: no window host yet, running headless\n";
-    }
-    if (!options.screenshotFile.empty()) {
-        err << "lanechase: --screenshot needs the window host, which is not built yet\n";
-    }
-
     engine::PhysicsWorld::Install();
     // Headless runs make no sound; a person at the machine hears the mixer (or, without a
     // sound device, the null backend it falls back to).
@@ -45,36 +179,28 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
                                                           : engine::AudioBackend::Mixer);
     game::GameBootstrap::CreateStartScene();
     game::GameBootstrap::Launch();
-    engine::HeadlessHost host;
+
+    PendingActions actions{options.consoleActions};
+    bool failed = false;
+    int frames = 0;
     engine::MainLoop& loop = engine::MainLoop::Instance();
-    const int maxFrames =
-        options.frames
-            ? *options.frames
-            : static_cast<int>(
-                  options.seconds.value_or(kDefaultHeadlessSeconds) / host.FrameTime() + 0.5);
-    // Console actions run as soon as the game has registered them (its start-up does).
-    std::vector<std::string> pendingActions = options.consoleActions;
-    int frames = host.RunUntil(
-        [&] {
-            auto& console = engine::DebugConsole::Instance();
-            std::erase_if(pendingActions,
-                          [&](const std::string& name) { return console.RunAction(name); });
-            return false;
-        },
-        maxFrames);
-    int exitCode = 0;
-    for (const std::string& name : pendingActions) {
-        err << "lanechase: console action '" << name << "' was never registered\n";
-        exitCode = 1;
+    try {
+        frames = options.headless ? RunHeadless(options, actions)
+                                  : RunWindowed(options, actions, out, err, failed);
+    } catch (const std::exception& e) {
+        err << "lanechase: " << e.what() << "\n";
+        loop.Shutdown();
+        engine::AudioDevice::Instance().Close();
+        return 1;
     }
-    // A desktop has no backgrounding before the window closes, so leaving saves as a phone
-    // going to the background does: focus loss first, then quit.
-    loop.NotifyFocusChanged(false);
-    loop.NotifyQuit();
-    loop.Shutdown();
     engine::AudioDevice::Instance().Close();
     out << "lanechase: ran " << frames << " frames (" << engine::Time::RealtimeSinceStartup()
         << " s)\n";
+    int exitCode = failed ? 1 : 0;
+    for (const std::string& name : actions.names) {
+        err << "lanechase: console action '" << name << "' was never registered\n";
+        exitCode = 1;
+    }
     return exitCode;
 }
 

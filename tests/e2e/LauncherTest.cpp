@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
+#include <cstdio>
+
+#include <stb/stb_image.h>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -53,6 +57,24 @@ TEST(LauncherTest, AConsoleActionThatNeverAppearsIsReported) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("console action 'Nothing' was never registered"), std::string::npos)
         << run.output;
+}
+
+TEST(LauncherTest, AScreenshotOfTheComposedFrameIsWrittenAsAPortraitPng) {
+    const std::string file = ::testing::TempDir() + "lanechase-e2e-shot.png";
+    std::remove(file.c_str());
+    const RunResult run = RunLanechase("--frames 5 --screenshot " + file + " --at-frame 3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    int width = 0, height = 0, channels = 0;
+    ASSERT_NE(stbi_info(file.c_str(), &width, &height, &channels), 0) << run.output;
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+    std::remove(file.c_str());
+}
+
+TEST(LauncherTest, AScreenshotNeedsTheRenderer) {
+    const RunResult run = RunLanechase("--headless --frames 5 --screenshot x.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--screenshot needs the renderer"), std::string::npos) << run.output;
 }
 
 }  // namespace
