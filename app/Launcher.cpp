@@ -1,5 +1,7 @@
 #include "app/Launcher.h"
 
+#include "app/KeyboardPointer.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -38,7 +40,7 @@ struct PendingActions {
 };
 
 // Turns the window's events into what the game hears: pointer events, focus, quit, and F11.
-void PumpWindowEvents(engine::Window& window) {
+void PumpWindowEvents(engine::Window& window, KeyboardPointer& keys) {
     engine::MainLoop& loop = engine::MainLoop::Instance();
     engine::EventSystem& events = engine::EventSystem::Instance();
     for (const engine::WindowEvent& e : window.PollEvents()) {
@@ -59,7 +61,12 @@ void PumpWindowEvents(engine::Window& window) {
             case engine::WindowEventType::KeyDown:
                 if (e.key == SDLK_F11 && !e.repeat) {
                     window.ToggleFullscreen();
+                } else if (!e.repeat) {
+                    keys.KeyDown(e.key);
                 }
+                break;
+            case engine::WindowEventType::KeyUp:
+                keys.KeyUp(e.key);
                 break;
             case engine::WindowEventType::FocusLost:
                 loop.NotifyFocusChanged(false);
@@ -76,6 +83,7 @@ void PumpWindowEvents(engine::Window& window) {
                 break;
         }
     }
+    keys.Update(engine::Time::UnscaledDeltaTime(), window.DrawableWidth(), window.DrawableHeight());
     events.Process();
 }
 
@@ -117,7 +125,8 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
     engine::MainLoop& loop = engine::MainLoop::Instance();
     engine::Window* windowPtr = window.get();
     engine::Renderer* rendererPtr = renderer.get();
-    loop.SetInputHook([windowPtr] { PumpWindowEvents(*windowPtr); });
+    KeyboardPointer keys;
+    loop.SetInputHook([windowPtr, &keys] { PumpWindowEvents(*windowPtr, keys); });
     loop.SetRenderHook([&, rendererPtr] {
         rendererPtr->Render();
         if (!options.screenshotFile.empty() &&
