@@ -8,6 +8,7 @@
 #include "game/quality/QualitySetting.h"
 #include "game/report/ReportSetting.h"
 #include "game/road/RoadSetting.h"
+#include "game/ui/UiContentTypes.h"
 #include "game/variant/GameVariantSetting.h"
 #include "game/variant/VariantAssetData.h"
 
@@ -23,6 +24,7 @@ void RegisterGameRecordTypes() {
     registry.Register<AdvertisementSetting>("AdvertisementSetting");
     registry.Register<GameVariantSetting>("GameVariantSetting");
     registry.Register<VariantAssetData>("VariantAssetData");
+    RegisterUiContentTypes();
 }
 
 void RegisterGameContentTypes(engine::ContentChecker& checker) {

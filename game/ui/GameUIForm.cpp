@@ -1,0 +1,7 @@
+#include "game/ui/GameUIForm.h"
+
+namespace game {
+
+void GameUIForm::OnOpen(void* /*userData*/) {}
+
+}  // namespace game

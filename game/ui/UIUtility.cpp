@@ -1,0 +1,156 @@
+#include "game/ui/UIUtility.h"
+
+#include <memory>
+
+#include "engine/assets/MaterialAsset.h"
+#include "engine/ui/Graphic.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/forms/BlackForm.h"
+#include "game/utility/ResourceUtility.h"
+
+namespace game {
+
+namespace {
+
+BlackForm* OpenBlackForm() {
+    return UIUtility::GetForm<BlackForm>(UIFormType::BlackForm());
+}
+
+}  // namespace
+
+void UIUtility::OpenForm(int formType, void* userData) {
+    OpenForm(formType, OpenCallback(), userData);
+}
+
+void UIUtility::OpenForm(int formType, OpenCallback onComplete, void* userData) {
+    if (UISystem* system = UISystem::Get()) {
+        system->OpenForm(formType, std::move(onComplete), userData);
+    }
+}
+
+void UIUtility::OpenFormInQueue(int formType, void* userData) {
+    OpenFormInQueue(formType, OpenCallback(), userData);
+}
+
+void UIUtility::OpenFormInQueue(int formType, OpenCallback onComplete, void* userData) {
+    if (UISystem* system = UISystem::Get()) {
+        system->OpenFormInQueue(formType, std::move(onComplete), userData);
+    }
+}
+
+engine::Task<GameUIFormLogic*> UIUtility::OpenFormAsync(int formType, void* userData) {
+    UISystem* system = UISystem::Get();
+    if (system == nullptr) {
+        co_return nullptr;
+    }
+    // Shared with the callback, which outlives this frame if the task is dropped.
+    auto opened = std::make_shared<GameUIFormLogic*>(nullptr);
+    system->OpenForm(
+        formType, [opened](GameUIFormLogic* form) { *opened = form; }, userData);
+    // A failed open leaves the type neither open nor opening without calling back.
+    engine::WaitUntilAwaitable settled(
+        [opened, formType] { return *opened != nullptr || !IsFormOpenedOrOpening(formType); });
+    co_await settled;
+    co_return *opened;
+}
+
+engine::Task<GameUIFormLogic*> UIUtility::OpenFormOrWaitingFormOpen(int formType, void* userData) {
+    if (!IsFormOpenedOrOpening(formType)) {
+        GameUIFormLogic* form = co_await OpenFormAsync(formType, userData);
+        co_return form;
+    }
+    engine::WaitUntilAwaitable settled(
+        [formType] { return GetForm(formType) != nullptr || !IsFormOpenedOrOpening(formType); });
+    co_await settled;
+    co_return GetForm(formType);
+}
+
+GameUIFormLogic* UIUtility::GetForm(int formType) {
+    const UISystem* system = UISystem::Get();
+    return system != nullptr ? system->GetForm(formType) : nullptr;
+}
+
+void UIUtility::CloseForm(int formType) {
+    if (UISystem* system = UISystem::Get()) {
+        system->CloseForm(formType);
+    }
+}
+
+bool UIUtility::IsFormOpened(int formType) {
+    const UISystem* system = UISystem::Get();
+    return system != nullptr && system->IsFormOpened(formType);
+}
+
+bool UIUtility::IsFormOpenedOrOpening(int formType) {
+    const UISystem* system = UISystem::Get();
+    return system != nullptr && system->IsFormOpenedOrOpening(formType);
+}
+
+void UIUtility::RemoveAllEventListener(engine::GameObject& object) {
+    if (auto* trigger = object.GetComponent<engine::EventTrigger>()) {
+        trigger->RemoveAllListeners();
+    }
+}
+
+engine::Task<engine::MaterialAsset*> UIUtility::LoadGrayMaterialAsync() {
+    engine::MaterialAsset* material =
+        co_await ResourceUtility::LoadAssetAsync<engine::MaterialAsset>("Shader/UIGray.mat");
+    if (material != nullptr) {
+        UnloadGrayMaterial();
+        grayMaterial = material;
+    }
+    co_return material;
+}
+
+void UIUtility::UnloadGrayMaterial() {
+    if (grayMaterial != nullptr) {
+        ResourceUtility::UnLoadAsset(grayMaterial);
+        grayMaterial = nullptr;
+    }
+}
+
+void UIUtility::SetGray(engine::Graphic* graphic, bool isGray) {
+    if (graphic != nullptr) {
+        graphic->SetMaterial(isGray ? grayMaterial : nullptr);
+    }
+}
+
+void UIUtility::SetGray(const std::vector<engine::Graphic*>& graphics, bool isGray) {
+    for (engine::Graphic* graphic : graphics) {
+        SetGray(graphic, isGray);
+    }
+}
+
+void UIUtility::ShowBlackMask(float duration) {
+    if (BlackForm* form = OpenBlackForm()) {
+        form->ShowBlackMask(duration);
+    }
+}
+
+void UIUtility::HideBlackMask(float duration) {
+    if (BlackForm* form = OpenBlackForm()) {
+        form->HideBlackMask(duration);
+    }
+}
+
+engine::Task<void> UIUtility::ShowBlackMaskAsync(float duration) {
+    ShowBlackMask(duration);
+    if (duration > 0.0f) {
+        co_await engine::Delay(duration, true);
+    }
+}
+
+engine::Task<void> UIUtility::HideBlackMaskAsync(float duration) {
+    HideBlackMask(duration);
+    if (duration > 0.0f) {
+        co_await engine::Delay(duration, true);
+    }
+}
+
+void UIUtility::EnableFullScreenUIBlock(bool isEnable) {
+    if (BlackForm* form = OpenBlackForm()) {
+        form->EnableBlock(isEnable);
+    }
+}
+
+}  // namespace game
