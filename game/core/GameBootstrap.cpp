@@ -19,6 +19,7 @@
 #include "game/core/Framework.h"
 #include "game/core/procedure/ProcedureLaunch.h"
 #include "game/entity/CustomEntityComponent.h"
+#include "game/ui/CustomUIFormHelper.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ engine::GameObject* GameBootstrap::CreateStartScene() {
     FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
     FrameworkEntry::Register(std::make_unique<framework::ProcedureComponent>());
     FrameworkEntry::Register(std::make_unique<CustomEntityComponent>());
-    FrameworkEntry::Register(std::make_unique<framework::UIComponent>());
+    FrameworkEntry::Register(std::make_unique<CustomUIFormHelper>());
     FrameworkEntry::Register(std::make_unique<framework::SceneComponent>());
     FrameworkEntry::Register(std::make_unique<framework::SoundComponent>());
 

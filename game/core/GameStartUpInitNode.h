@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/async/Task.h"
 #include "game/core/procedure/ProcedureGraphAttributes.h"
 #include "game/core/procedure/ProcedureNodeBase.h"
 
@@ -17,6 +18,12 @@ public:
 
     static const ProcedureGraphNodeAttribute& GraphNode();
     static std::span<const NodeFlowOutPortAttribute> FlowOutPorts();
+
+    // Starts the start-up chain and returns at once; the chain leaves through port 0.
+    void OnEnter() override;
+
+private:
+    engine::Task<> InitAsync();
 };
 
 }  // namespace game

@@ -5,16 +5,34 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/async/WhenAll.h"
 
 #include "engine/assets/BytesAsset.h"
 #include "framework/resource/BaseComponent.h"
 #include "framework/resource/ResourceComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "game/core/CoroutineSystem.h"
+#include "game/core/DebugConsoleSystem.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
+#include "game/core/SceneSystem.h"
+#include "game/core/SystemBase.h"
+#include "game/data/GameDataSystem.h"
 #include "game/data/LevelTable.h"
+#include "game/data/SettingUtility.h"
 #include "game/data/TaskTable.h"
 #include "game/data/UpgradePriceTable.h"
+#include "game/entity/CustomEntityComponent.h"
+#include "game/entity/EntityGroupName.h"
+#include "game/entity/EntitySystem.h"
+#include "game/quality/QualitySystem.h"
+#include "game/report/ReportEventSystem.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UISystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/UiDepth.h"
 #include "game/utility/ResourceUtility.h"
+#include "game/variant/GameVariantStartUp.h"
 
 namespace game {
 namespace {
@@ -32,6 +50,42 @@ const std::vector<std::pair<std::string, ParseFunction>>& TableParsers() {
 }
 
 }  // namespace
+
+engine::Task<> GameStartUtility::StartLoadAsync() {
+    co_await InitResourceAsync();
+    // The save data loads when its system registers, before any setting exists.
+    SystemBase::New<GameDataSystem>();
+    co_await GameVariantLoadAsync();
+    co_await GameStartUpAsync();
+}
+
+engine::Task<> GameStartUtility::GameStartUpAsync() {
+    if (CustomEntityComponent* entities = Framework::EntityComponent()) {
+        AddEntityGroups(*entities);
+    }
+    if (framework::UIComponent* ui = Framework::UiComponent()) {
+        UiDepth::AddUIGroups(*ui);
+    }
+    UIConfig::RegisterAllForms();
+    co_await SettingUtility::LoadSettingsAsync();
+    co_await LoadTables();
+    // Also their per-frame update order.
+    SystemBase::New<SceneSystem>();
+    SystemBase::New<EntitySystem>();
+    SystemBase::New<UISystem>();
+    SystemBase::New<CoroutineSystem>();
+    SystemBase::New<DebugConsoleSystem>();
+    SystemBase::New<QualitySystem>();
+    SystemBase::New<ReportEventSystem>();
+    std::vector<engine::Task<GameUIFormLogic*>> opens;
+    opens.push_back(UIUtility::OpenFormAsync(UIFormType::BlackForm()));
+    auto allOpen = engine::WhenAll(std::move(opens));
+    std::vector<GameUIFormLogic*> forms = co_await allOpen;
+    if (forms.empty() || forms.front() == nullptr) {
+        throw GameLogicException("the black fade screen BlackForm could not be opened");
+    }
+    co_await UIUtility::LoadGrayMaterialAsync();
+}
 
 engine::Task<> GameStartUtility::InitResourceAsync() {
     framework::BaseComponent* base = Framework::BaseComponent();

@@ -5,11 +5,18 @@
 namespace game {
 
 // The steps of the game's start-up, each an awaitable that completes when its work is done.
+// An error in any step ends the chain; the start-up node's caller reports it.
 class GameStartUtility {
 public:
+    // The whole chain: resources, save data, variant, then groups, settings, tables, systems
+    // and the first screens.
+    static engine::Task<> StartLoadAsync();
     // Prepares the asset loader: at once in editor resource mode, otherwise it asks the
     // framework's resource service and waits (checking once per frame) for its callback.
     static engine::Task<> InitResourceAsync();
+    // The four entity groups, the seven UI groups, the settings, the tables, the global systems
+    // in their update order, the black fade screen and the grey material.
+    static engine::Task<> GameStartUpAsync();
     // Reads the data tables "Level", "UpgradePrice" and "Task", one after the other: load
     // "Table/<name>.bytes", parse it, unload it. A missing table fails with "无法载入" + path.
     static engine::Task<> LoadTables();

@@ -88,6 +88,16 @@ std::size_t SystemEntry::AvailableCount() const {
     return count;
 }
 
+std::vector<const SystemBase*> SystemEntry::AvailableSystems() const {
+    std::vector<const SystemBase*> systems;
+    for (const auto& system : systemLinkedList) {
+        if (system->Available()) {
+            systems.push_back(system.get());
+        }
+    }
+    return systems;
+}
+
 void SystemEntry::Update() {
     const float elapse = engine::Time::DeltaTime();
     const float realElapse = engine::Time::UnscaledDeltaTime();

@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/scene/Behaviour.h"
 
@@ -34,6 +35,7 @@ public:
     // Systems in update order that are still available (tests and diagnostics).
     std::size_t AvailableCount() const;
     std::size_t LinkedCount() const { return systemLinkedList.size(); }
+    std::vector<const SystemBase*> AvailableSystems() const;
 
 protected:
     void Awake() override;
