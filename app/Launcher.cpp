@@ -39,8 +39,55 @@ struct PendingActions {
     }
 };
 
-// Turns the window's events into what the game hears: pointer events, focus, quit, and F11.
-void PumpWindowEvents(engine::Window& window, KeyboardPointer& keys) {
+// The developer console of the window host: the backquote key opens it and lists the actions
+// on the terminal; while it is open, a digit runs that action and backquote closes it.
+class ConsoleKeys {
+public:
+    explicit ConsoleKeys(std::ostream& out) : out_(out) {}
+
+    // True when the key was the console's.
+    bool KeyDown(int key) {
+        if (key == SDLK_BACKQUOTE) {
+            open_ = !open_;
+            if (open_) {
+                List();
+            } else {
+                out_ << "developer console closed\n";
+            }
+            return true;
+        }
+        if (!open_ || key < SDLK_1 || key > SDLK_9) {
+            return false;
+        }
+        const std::vector<std::string> names = engine::DebugConsole::Instance().ActionNames();
+        const auto index = static_cast<std::size_t>(key - SDLK_1);
+        if (index < names.size()) {
+            out_ << "developer console: running " << names[index] << "\n";
+            engine::DebugConsole::Instance().RunAction(names[index]);
+        }
+        return true;
+    }
+
+private:
+    void List() {
+        const std::vector<std::string> names = engine::DebugConsole::Instance().ActionNames();
+        out_ << "developer console (press a number to run, ` to close):\n";
+        for (std::size_t i = 0; i < names.size() && i < 9; ++i) {
+            out_ << "  " << (i + 1) << ") " << names[i] << "\n";
+        }
+        if (names.empty()) {
+            out_ << "  no actions registered yet\n";
+        }
+        out_.flush();
+    }
+
+    std::ostream& out_;
+    bool open_ = false;
+};
+
+// Turns the window's events into what the game hears: pointer events, focus, quit, F11 and
+// the developer console.
+void PumpWindowEvents(engine::Window& window, KeyboardPointer& keys, ConsoleKeys& console) {
     engine::MainLoop& loop = engine::MainLoop::Instance();
     engine::EventSystem& events = engine::EventSystem::Instance();
     for (const engine::WindowEvent& e : window.PollEvents()) {
@@ -59,9 +106,12 @@ void PumpWindowEvents(engine::Window& window, KeyboardPointer& keys) {
                 }
                 break;
             case engine::WindowEventType::KeyDown:
-                if (e.key == SDLK_F11 && !e.repeat) {
+                if (e.repeat) {
+                    break;
+                }
+                if (e.key == SDLK_F11) {
                     window.ToggleFullscreen();
-                } else if (!e.repeat) {
+                } else if (!console.KeyDown(e.key)) {
                     keys.KeyDown(e.key);
                 }
                 break;
@@ -126,7 +176,9 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
     engine::Window* windowPtr = window.get();
     engine::Renderer* rendererPtr = renderer.get();
     KeyboardPointer keys;
-    loop.SetInputHook([windowPtr, &keys] { PumpWindowEvents(*windowPtr, keys); });
+    ConsoleKeys console(out);
+    loop.SetInputHook(
+        [windowPtr, &keys, &console] { PumpWindowEvents(*windowPtr, keys, console); });
     loop.SetRenderHook([&, rendererPtr] {
         rendererPtr->Render();
         if (!options.screenshotFile.empty() &&

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <stb/stb_image.h>
 #include <array>
@@ -50,6 +51,17 @@ TEST(LauncherTest, BadOptionsExitWithTwoAndNameTheOption) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("'lots'"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("usage: lanechase"), std::string::npos) << run.output;
+}
+
+TEST(LauncherTest, TheClearSaveActionRunsOnceTheGameHasStartedAndQuits) {
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-console";
+    const RunResult run =
+        RunLanechase("--headless --frames 600 --data-dir " + folder + " --console-action 清空存档");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The action quits the game long before the 600 frames are up.
+    EXPECT_EQ(run.output.find("ran 600 frames"), std::string::npos) << run.output;
+    EXPECT_EQ(std::system(("test -f " + folder + "/save.dat").c_str()), 0);
+    std::system(("rm -rf " + folder).c_str());
 }
 
 TEST(LauncherTest, AConsoleActionThatNeverAppearsIsReported) {
