@@ -35,7 +35,7 @@ engine::GameObject* GameBootstrap::CreateStartScene() {
     FrameworkEntry::Register(std::make_unique<framework::SoundComponent>());
 
     engine::World& world = engine::World::Instance();
-    engine::GameObject* root = engine::GameObject::Create("GameFramework", &world.StartScene());
+    engine::GameObject* root = engine::GameObject::Create("Spine", &world.StartScene());
     root->AddComponent<SystemEntry>();
     root->AddComponent<GameProcedure>();
     root->AddComponent<Framework>();
