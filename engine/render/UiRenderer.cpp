@@ -259,17 +259,24 @@ void UiRenderer::CreateGl() {
 }
 
 unsigned int UiRenderer::SpriteTexture(const SpriteAsset& sprite) {
-    if (const auto it = sprites_.find(&sprite); it != sprites_.end()) {
-        it->second.lastFrame = frame_;
-        return it->second.id;
+    const auto it = sprites_.find(&sprite);
+    if (it != sprites_.end()) {
+        GpuTexture& cached = it->second;
+        if (cached.source == sprite.Pixels().data() && cached.width == sprite.Width() &&
+            cached.height == sprite.Height()) {
+            cached.lastFrame = frame_;
+            return cached.id;
+        }
+        glDeleteTextures(1, &cached.id);
+        sprites_.erase(it);
     }
     const std::size_t expected =
         static_cast<std::size_t>(sprite.Width()) * static_cast<std::size_t>(sprite.Height()) * 4;
     if (sprite.Width() <= 0 || sprite.Height() <= 0 || sprite.Pixels().size() != expected) {
         return whiteTexture_;
     }
-    GpuTexture texture{MakeTexture(sprite.Width(), sprite.Height(), sprite.Pixels().data()),
-                       sprite.Width(), sprite.Height(), frame_};
+    const GpuTexture texture{MakeTexture(sprite.Width(), sprite.Height(), sprite.Pixels().data()),
+                             sprite.Width(), sprite.Height(), frame_, sprite.Pixels().data()};
     sprites_.emplace(&sprite, texture);
     return texture.id;
 }
@@ -287,7 +294,7 @@ const UiRenderer::GpuTexture* UiRenderer::TextTexture(const std::string& run, in
         return nullptr;
     }
     const GpuTexture texture{MakeTexture(bitmap.width, bitmap.height, bitmap.rgba.data()),
-                             bitmap.width, bitmap.height, frame_};
+                             bitmap.width, bitmap.height, frame_, nullptr};
     return &texts_.emplace(std::move(key), texture).first->second;
 }
 
@@ -307,7 +314,7 @@ void UiRenderer::Push(unsigned int texture, bool grey, std::size_t firstVertex) 
     batches_.push_back(Batch{texture, grey, static_cast<int>(firstVertex), count});
 }
 
-void UiRenderer::DrawText(const Text& text, const Color& tint, bool grey) {
+void UiRenderer::DrawText(const Text& text, float groupAlpha, bool grey) {
     const RectTransform* rectTransform = text.GetRectTransform();
     const Canvas* canvas = text.GetCanvas();
     if (rectTransform == nullptr || canvas == nullptr || !rectTransform->IsOnScreen()) {
@@ -318,7 +325,6 @@ void UiRenderer::DrawText(const Text& text, const Color& tint, bool grey) {
         return;
     }
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.FontSize() * scale)));
-    const float groupAlpha = tint.a / std::max(text.Color().a, 1e-6f);
 
     struct Piece {
         const GpuTexture* texture;
@@ -331,7 +337,7 @@ void UiRenderer::DrawText(const Text& text, const Color& tint, bool grey) {
     std::vector<Line> lines(1);
     for (const TextRun& run : text.Runs()) {
         Color color = run.color;
-        color.a = text.Color().a > 0.0f ? color.a * groupAlpha : color.a * tint.a;
+        color.a *= groupAlpha;
         std::string_view rest = run.text;
         while (true) {
             const std::size_t newline = rest.find('\n');
@@ -410,7 +416,10 @@ void UiRenderer::Draw(RenderPassContext& context) {
         CreateGl();
     }
     for (Graphic* graphic : graphics_) {
-        const Color tint = TintOf(*graphic);
+        const float groupAlpha = CanvasGroup::EffectiveAlpha(graphic->GetGameObject());
+        Color tint = graphic->Color();
+        tint.a *= groupAlpha;
+        // A faded-out graphic still catches taps, but there is nothing to draw.
         if (tint.a <= 0.0f) {
             continue;
         }
@@ -423,7 +432,7 @@ void UiRenderer::Draw(RenderPassContext& context) {
                         sprite != nullptr ? sprite->Height() : 0, vertices_);
             Push(texture, grey, first);
         } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-            DrawText(*text, tint, grey);
+            DrawText(*text, groupAlpha, grey);
         }
         if (vertices_.size() > first) {
             ++graphicsDrawn_;

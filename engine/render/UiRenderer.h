@@ -75,6 +75,8 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastFrame = 0;
+        // The pixels uploaded, so a new sprite at a freed one's address is not mistaken for it.
+        const void* source = nullptr;
     };
     struct Batch {
         unsigned int texture;
@@ -86,7 +88,7 @@ private:
     void Draw(RenderPassContext& context);
     bool IsUiCamera(const RenderPassContext& context) const;
     void CreateGl();
-    void DrawText(const Text& text, const Color& tint, bool grey);
+    void DrawText(const Text& text, float groupAlpha, bool grey);
     void Push(unsigned int texture, bool grey, std::size_t firstVertex);
     unsigned int SpriteTexture(const SpriteAsset& sprite);
     const GpuTexture* TextTexture(const std::string& run, int pixelSize);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,6 +88,22 @@ protected:
         return frame.At(x, frame.height - 1 - y);
     }
 
+    // Bounds of the pixels brighter than half white, in screen pixels; empty when none.
+    static Rect BrightBounds(const PixelBuffer& frame) {
+        int x0 = frame.width, y0 = frame.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                if (Brightness(At(frame, x, y)) > 384) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        return x1 < 0 ? Rect() : Rect::MinMaxRect(x0, y0, x1 + 1, y1 + 1);
+    }
+
     TempAssetTree tree_;
     std::unique_ptr<UiRenderer> ui_;
     Camera* camera_ = nullptr;
@@ -161,6 +178,69 @@ TEST_F(UiRendererTest, RichTextRunsKeepTheirColoursSideBySide) {
     EXPECT_GT(blueRight, 200);
     EXPECT_EQ(redRight, 0);
     EXPECT_EQ(blueLeft, 0);
+}
+
+TEST_F(UiRendererTest, TextSitsWhereItsAlignmentPutsItInTheRect) {
+    struct Case {
+        TextAnchor anchor;
+        Rect quadrant;  // where every glyph pixel must be
+    };
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, Rect(0, 480, 270, 480)},
+        {TextAnchor::UpperRight, Rect(270, 480, 270, 480)},
+        {TextAnchor::LowerLeft, Rect(0, 0, 270, 480)},
+        {TextAnchor::LowerRight, Rect(270, 0, 270, 480)},
+    };
+    Text* text = AddText(MakeCanvas(), "Go", 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        text->SetAlignment(c.anchor);
+
+        const Rect bounds = BrightBounds(Frame());
+
+        ASSERT_GT(bounds.width, 20.0f);
+        EXPECT_GE(bounds.XMin(), c.quadrant.XMin());
+        EXPECT_LE(bounds.XMax(), c.quadrant.XMax());
+        EXPECT_GE(bounds.YMin(), c.quadrant.YMin());
+        EXPECT_LE(bounds.YMax(), c.quadrant.YMax());
+    }
+}
+
+TEST_F(UiRendererTest, FontSizeIsInCanvasUnitsScaledToPixels) {
+    // DejaVu's capitals stand about 0.73 of the pixel size tall.
+    struct Case {
+        bool scaler;
+        float minHeight, maxHeight;
+    };
+    const Case cases[] = {{false, 130.0f, 160.0f}, {true, 65.0f, 80.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scaler);
+        World::Instance().Reset();
+        GameObject* canvas = MakeCanvas();
+        if (c.scaler) {
+            // 1080 x 1920 authored on a 540 x 960 screen: half a pixel per unit.
+            canvas->AddComponent<CanvasScaler>();
+        }
+        AddText(canvas, "H", 200);
+        AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3(0.0f));
+
+        const Rect bounds = BrightBounds(Frame());
+
+        EXPECT_GE(bounds.height, c.minHeight);
+        EXPECT_LE(bounds.height, c.maxHeight);
+    }
+}
+
+TEST_F(UiRendererTest, ChangingTextDoesNotPileUpTextures) {
+    Text* text = AddText(MakeCanvas(), "", 40);
+    for (int frame = 0; frame < 400; ++frame) {
+        text->SetText(std::to_string(frame));
+        GetRenderer().Render();
+    }
+
+    // Only the strings of the last few seconds stay on the GPU.
+    EXPECT_GT(ui_->CachedTextTextures(), 0);
+    EXPECT_LE(ui_->CachedTextTextures(), 130);
 }
 
 TEST_F(UiRendererTest, HalfFilledImagesColourOnlyTheirOriginsHalf) {
