@@ -124,3 +124,38 @@ void main() {
 )";
 
 }  // namespace engine::glsl
+
+namespace engine::glsl {
+
+// UI triangles in screen pixels (origin bottom-left), tinted per vertex.
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+    v_uv = a_uv;
+    v_colour = a_colour;
+    gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+out vec4 o_colour;
+uniform sampler2D u_texture;
+uniform bool u_grey;
+void main() {
+    vec4 colour = texture(u_texture, v_uv) * v_colour;
+    if (u_grey) {
+        float luma = dot(colour.rgb, vec3(0.299, 0.587, 0.114));
+        colour.rgb = vec3(luma);
+    }
+    o_colour = colour;
+}
+)";
+
+}  // namespace engine::glsl
