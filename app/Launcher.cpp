@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameBootstrap.h"
 
@@ -172,6 +173,7 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
     engine::Window::PrepareVideoDriver();
     std::unique_ptr<engine::Window> window = engine::Window::Open();
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateGl();
+    std::unique_ptr<engine::UiRenderer> uiRenderer = engine::UiRenderer::Install(*renderer);
     engine::MainLoop& loop = engine::MainLoop::Instance();
     engine::Window* windowPtr = window.get();
     engine::Renderer* rendererPtr = renderer.get();
@@ -212,7 +214,8 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
         ++frames;
     }
     EndRun();
-    // The renderer's GL objects go before the context they live in.
+    // GL objects go before the context they live in, the UI's before the renderer's.
+    uiRenderer.reset();
     renderer.reset();
     window.reset();
     return frames;
