@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "game/core/SystemBase.h"
 
 namespace game {
@@ -11,6 +13,14 @@ class QualitySystem : public SpecificSystemBase<QualitySystem> {
 public:
     void StartRecordAverageFrameRate() { recording_ = true; }
     bool IsRecordingAverageFrameRate() const { return recording_; }
+
+    // The full-quality size of the game camera's picture, in pixels. Its width is what the
+    // main camera treats as "draw straight to the screen".
+    static constexpr glm::ivec2 kFullRenderingSize{1080, 1920};
+
+    // The size the main camera should draw at. Until quality levels exist this is always the
+    // full-quality size, so the camera draws straight to the screen.
+    glm::ivec2 GameCameraPreferRenderingSize() const { return kFullRenderingSize; }
 
 private:
     bool recording_ = false;

@@ -7,7 +7,12 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/camera/GameMainCamera.h"
+#include "game/camera/UICamera.h"
 #include "game/core/CoroutineSystem.h"
+#include "game/core/GameLogicException.h"
 #include "game/utility/ExtensionUtility.h"
 
 namespace game {
@@ -33,6 +38,45 @@ float CommonUtility::WidthScreenWidthScale(int width, int height) {
         return 1.0f;
     }
     return static_cast<float>(height) * kDesignAspect / static_cast<float>(width);
+}
+
+void CommonUtility::CameraRectAdapte(engine::Camera* camera) {
+    if (camera == nullptr || !IsWidthScreen()) {
+        return;
+    }
+    const float scale = WidthScreenWidthScale();
+    camera->SetRect(engine::Rect((1.0f - scale) * 0.5f, 0.0f, scale, 1.0f));
+}
+
+void CommonUtility::RestoreCameraRect(engine::Camera* camera) {
+    if (camera != nullptr) {
+        camera->SetRect(engine::Rect(0.0f, 0.0f, 1.0f, 1.0f));
+    }
+}
+
+bool CommonUtility::ScreenHaveNotch() {
+    // Hosts report whole pixels, so anything beyond rounding noise is a real inset.
+    constexpr float kTolerance = 1e-3f;
+    const engine::Rect safeArea = engine::Screen::SafeArea();
+    return std::fabs(safeArea.width - static_cast<float>(engine::Screen::Width())) > kTolerance ||
+           std::fabs(safeArea.height - static_cast<float>(engine::Screen::Height())) > kTolerance;
+}
+
+bool CommonUtility::WorldPointToLocalPointInRectangle(const engine::RectTransform& rectTransform,
+                                                      const engine::Vector3& worldPosition,
+                                                      engine::Vector2& localPoint) {
+    const GameMainCamera* main = GameMainCamera::Current();
+    if (main == nullptr || main->Camera() == nullptr) {
+        throw GameLogicException("场景中没有GameMainCamera");
+    }
+    const UICamera* ui = UICamera::Current();
+    if (ui == nullptr || ui->Camera() == nullptr) {
+        return false;
+    }
+    const engine::Vector3 viewport = main->Camera()->WorldToViewportPoint(worldPosition);
+    const engine::Vector3 screen = ui->Camera()->ViewportToScreenPoint(viewport);
+    return engine::RectTransform::ScreenPointToLocalPointInRectangle(
+        rectTransform, engine::Vector2(screen.x, screen.y), localPoint);
 }
 
 double CommonUtility::UnixNow() {

@@ -3,11 +3,14 @@
 #include <array>
 #include <string>
 
+#include "engine/math/MathTypes.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
 class BoxCollider;
-}
+class Camera;
+class RectTransform;
+}  // namespace engine
 
 namespace game {
 
@@ -28,6 +31,21 @@ public:
     // The share of the screen width a centred 9:16 area takes on a wide screen; 1 otherwise.
     static float WidthScreenWidthScale();
     static float WidthScreenWidthScale(int width, int height);
+    // Gives the camera the centred 9:16 part of a wide screen; nothing for a null camera or a
+    // screen that is not wider than 9:16.
+    static void CameraRectAdapte(engine::Camera* camera);
+    // The whole target again; nothing for a null camera.
+    static void RestoreCameraRect(engine::Camera* camera);
+    // True when the safe area is narrower or shorter than the screen.
+    static bool ScreenHaveNotch();
+
+    // Where a world point shows in the rect's own space: through the main camera to the
+    // viewport, through the UI camera to the screen, then into the rect. False when the point
+    // cannot be placed (no UI camera, or the rect is not on screen). Throws GameLogicException
+    // without a main camera.
+    static bool WorldPointToLocalPointInRectangle(const engine::RectTransform& rectTransform,
+                                                  const engine::Vector3& worldPosition,
+                                                  engine::Vector2& localPoint);
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, floored.
     static double UnixNow();

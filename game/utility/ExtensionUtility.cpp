@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/Graphic.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/EntityUtility.h"
 
@@ -11,6 +12,15 @@ void ExtensionUtility::Hide(GameEntityLogic* entityLogic) {
     if (entityLogic != nullptr) {
         EntityUtility::HideEntity(entityLogic);
     }
+}
+
+void ExtensionUtility::SetAlpha(engine::Graphic* graphic, float a) {
+    if (graphic == nullptr) {
+        return;
+    }
+    engine::Color color = graphic->Color();
+    color.a = a;
+    graphic->SetColor(color);
 }
 
 double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::time_point time) {

@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+namespace engine {
+class Graphic;
+}
+
 namespace game {
 
 class GameEntityLogic;
@@ -21,6 +25,9 @@ public:
 
     // Hides the entity through the entity service; nothing for a missing entity.
     static void Hide(GameEntityLogic* entityLogic);
+
+    // Replaces only the alpha of the graphic's colour; nothing for a missing graphic.
+    static void SetAlpha(engine::Graphic* graphic, float a);
 
 private:
     ExtensionUtility() = delete;

@@ -4,6 +4,9 @@
 
 #include <chrono>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameLogicException.h"
 
 namespace game {
@@ -36,6 +39,15 @@ TEST(ExtensionUtilityTest, ConvertsACivilTimeWithItsUtcOffset) {
 TEST(ExtensionUtilityTest, RejectsAnInvalidDate) {
     EXPECT_THROW(ExtensionUtility::ConvertToUnixTimestamp(2021y / February / 29d, 0s),
                  GameLogicException);
+}
+
+TEST(ExtensionUtilityTest, SetAlphaChangesOnlyTheAlpha) {
+    auto* image = engine::GameObject::Create("Image")->AddComponent<engine::Image>();
+    image->SetColor(engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    ExtensionUtility::SetAlpha(image, 0.25f);
+    EXPECT_EQ(image->Color(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
+    EXPECT_NO_THROW(ExtensionUtility::SetAlpha(nullptr, 0.5f));
+    engine::World::Instance().Reset();
 }
 
 }  // namespace
