@@ -45,12 +45,11 @@ function(_lanechase_test_executable name label sources)
     lanechase_warnings)
   target_compile_definitions(${name} PRIVATE LANECHASE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
     LANECHASE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
   if(label STREQUAL "render" OR label STREQUAL "e2e")
-    # Mesa keeps a few bytes of its GL context for good; leak checks stay on everywhere else.
-    list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+    target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/GlSanitizerOptions.cpp")
   endif()
+  # SDL's offscreen video and dummy audio drivers come from the test presets' environment.
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label} ENVIRONMENT "${environment}"
+    PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
 endfunction()
