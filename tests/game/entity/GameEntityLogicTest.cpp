@@ -11,8 +11,7 @@
 #include "engine/scene/World.h"
 #include "framework/core/ReferencePool.h"
 #include "game/core/Framework.h"
-#include "game/entity/SpecificEntityComponentBase.h"
-#include "game/entity/SpecificInterfaceComponentBase.h"
+#include "game/entity/TypedComponentBases.h"
 #include "tests/game/entity/EntityTestSupport.h"
 
 // Named (not anonymous) so the class names in error messages read as they do in the game.
