@@ -17,9 +17,14 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the real executable the way a person would, and reads what it prints.
+// Runs the real executable the way a person would, and reads what it prints. Unless a test
+// names its own, the save goes to a scratch folder, never to the machine's real data folder.
 RunResult RunLanechase(const std::string& arguments) {
-    const std::string command = std::string(LANECHASE_EXECUTABLE) + " " + arguments + " 2>&1";
+    std::string options = arguments;
+    if (options.find("--data-dir") == std::string::npos) {
+        options += " --data-dir " + ::testing::TempDir() + "lanechase-e2e-data";
+    }
+    const std::string command = std::string(LANECHASE_EXECUTABLE) + " " + options + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
