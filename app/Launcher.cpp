@@ -194,7 +194,11 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
             }
         }
     });
-    const double maxSeconds = options.seconds.value_or(-1.0);
+    // Nobody can close an offscreen window, so without a bound such a run stops like a
+    // headless one would.
+    const bool offscreen = window->VideoDriver() == "offscreen";
+    const double maxSeconds =
+        options.seconds.value_or(offscreen && !options.frames ? kDefaultHeadlessSeconds : -1.0);
     int frames = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -210,6 +214,13 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
         last = now;
         loop.RunFrame(frames == 0 ? 1.0f / 60.0f : frameTime);
         window->SwapBuffers();
+        if (offscreen) {
+            // No display, no vsync: keep to 60 frames a second instead of spinning.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < 1.0 / 60.0) {
+                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+            }
+        }
         actions.RunRegistered();
         ++frames;
     }
