@@ -1,26 +1,37 @@
 // Frame cost of the GL renderer on a road scene like the game's: 300 boxes (cars, lane
 // dashes, roadside blocks) on a ground plane, with fog and the sun's shadow map, drawn to a
-// 540x960 window through SDL's offscreen driver when there is no display.
+// 540x960 window through SDL's offscreen driver when there is no display. With effects on,
+// five exhaust and spark emitters keep about 500 particles alive and a game screen's canvas
+// (a dozen images, a few texts) is drawn over it.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Screen.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Rect.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -96,6 +107,82 @@ void BuildRoadScene(RoadAssets& a) {
     }
 }
 
+constexpr int kEmitters = 5;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// Rate times lifetime is 100 live particles per emitter once warmed up.
+std::vector<engine::ParticleSystem*> BuildEmitters() {
+    std::vector<engine::ParticleSystem*> systems;
+    for (int i = 0; i < kEmitters; ++i) {
+        engine::ParticleSystemSettings settings;
+        settings.main.startLifetime = 2.0f;
+        settings.main.startSpeed = engine::MinMaxFloat(1.0f, 3.0f);
+        settings.main.startSize = engine::MinMaxFloat(0.3f, 0.9f);
+        settings.main.startColor =
+            engine::MinMaxColor{Color(0.9f, 0.9f, 0.9f, 0.6f), Color(1.0f, 0.6f, 0.2f, 0.9f)};
+        settings.main.gravityModifier = -0.1f;
+        settings.main.simulationSpace = engine::ParticleSimulationSpace::World;
+        settings.emission.rateOverTime = 50.0f;
+        settings.renderer.sortingOrder = i;
+        engine::GameObject* object = engine::GameObject::Create("Exhaust");
+        object->GetTransform().SetPosition(Vector3(-5.25f + 2.6f * static_cast<float>(i), 0.4f,
+                                                   2.0f + 6.0f * static_cast<float>(i)));
+        systems.push_back(object->AddComponent<engine::ParticleSystem>(settings));
+        systems.back()->Simulate(3.0f);
+    }
+    return systems;
+}
+
+engine::RectTransform& Place(engine::GameObject& parent, engine::GameObject& child,
+                             const engine::Rect& area) {
+    child.GetTransform().SetParent(&parent.GetTransform(), false);
+    engine::RectTransform& rect = engine::RectTransform::GetOrAdd(child);
+    rect.SetAnchorMin(engine::Vector2(0.0f));
+    rect.SetAnchorMax(engine::Vector2(0.0f));
+    rect.SetPivot(engine::Vector2(0.0f));
+    rect.SetAnchoredPosition(area.Position());
+    rect.SetSizeDelta(area.Size());
+    return rect;
+}
+
+// A game screen's overlay: top bar, score and coin panels, a row of power-up icons, pause
+// and boost buttons, with their labels.
+void BuildCanvas() {
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    const engine::Rect images[] = {
+        {0, 880, 540, 80}, {20, 890, 160, 60}, {360, 890, 160, 60}, {200, 895, 50, 50},
+        {20, 20, 90, 90},  {430, 20, 90, 90},  {130, 30, 60, 60},   {200, 30, 60, 60},
+        {270, 30, 60, 60}, {340, 30, 60, 60},  {150, 400, 240, 60}, {480, 820, 40, 40},
+    };
+    int index = 0;
+    for (const engine::Rect& area : images) {
+        engine::GameObject* object = engine::GameObject::Create("Image");
+        Place(*canvas, *object, area);
+        auto* image = object->AddComponent<engine::Image>();
+        const float shade = 0.3f + 0.05f * static_cast<float>(index++);
+        image->SetColor(Color(shade, 0.4f, 1.0f - shade, 0.8f));
+    }
+    const struct {
+        engine::Rect area;
+        const char* value;
+        int size;
+    } texts[] = {
+        {{20, 890, 160, 60}, "12345", 40},
+        {{360, 890, 160, 60}, "x 87", 40},
+        {{150, 400, 240, 60}, "BOOST", 48},
+        {{20, 840, 200, 40}, "1.24 km", 28},
+    };
+    for (const auto& t : texts) {
+        engine::GameObject* object = engine::GameObject::Create("Text");
+        Place(*canvas, *object, t.area);
+        auto* text = object->AddComponent<engine::Text>();
+        text->SetText(t.value);
+        text->SetFontSize(t.size);
+        text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    }
+}
+
 void BM_RoadScene(benchmark::State& state) {
     engine::Window::PrepareVideoDriver();
     engine::WindowOptions options;
@@ -104,13 +191,25 @@ void BM_RoadScene(benchmark::State& state) {
     auto window = engine::Window::Open(options);
     {
         auto renderer = engine::Renderer::CreateGl();
+        // Particles first, so the canvas covers them.
+        auto particles = engine::ParticleRenderer::Install(*renderer);
+        auto ui = engine::UiRenderer::Install(*renderer);
         RoadAssets assets;
         BuildRoadScene(assets);
         engine::RenderSettings::SetShadows(state.range(0) != 0);
+        const bool effects = state.range(1) != 0;
+        std::vector<engine::ParticleSystem*> emitters;
+        if (effects) {
+            emitters = BuildEmitters();
+            BuildCanvas();
+        }
         // One frame outside the timing: uploads and shader warm-up.
         renderer->Render();
         glFinish();
         for (auto _ : state) {
+            for (engine::ParticleSystem* emitter : emitters) {
+                emitter->Simulate(kFrameSeconds, true, false);
+            }
             renderer->Render();
             window->SwapBuffers();
             glFinish();
@@ -122,15 +221,26 @@ void BM_RoadScene(benchmark::State& state) {
         state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
         state.counters["triangles"] = static_cast<double>(stats.triangles);
         state.counters["renderers"] = stats.renderersDrawn;
+        int live = 0;
+        for (const engine::ParticleSystem* emitter : emitters) {
+            live += emitter->ParticleCount();
+        }
+        state.counters["particles"] = live;
+        state.counters["particleDrawCalls"] = particles->DrawCalls();
+        state.counters["uiDrawCalls"] = ui->DrawCalls();
+        ui.reset();
+        particles.reset();
         engine::World::Instance().Reset();
     }
     engine::RenderSettings::Reset();
     engine::Screen::Reset();
 }
 BENCHMARK(BM_RoadScene)
-    ->ArgName("shadows")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"shadows", "effects"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
