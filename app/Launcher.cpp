@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -173,6 +174,9 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
     engine::Window::PrepareVideoDriver();
     std::unique_ptr<engine::Window> window = engine::Window::Open();
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateGl();
+    // Particles first: overlay draws run in the order they were added, and the UI covers them.
+    std::unique_ptr<engine::ParticleRenderer> particleRenderer =
+        engine::ParticleRenderer::Install(*renderer);
     std::unique_ptr<engine::UiRenderer> uiRenderer = engine::UiRenderer::Install(*renderer);
     engine::MainLoop& loop = engine::MainLoop::Instance();
     engine::Window* windowPtr = window.get();
@@ -227,6 +231,7 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
     EndRun();
     // GL objects go before the context they live in, the UI's before the renderer's.
     uiRenderer.reset();
+    particleRenderer.reset();
     renderer.reset();
     window.reset();
     return frames;
