@@ -29,8 +29,6 @@ namespace {
 
 // How long a run lasts when neither --frames nor --seconds bounds it headless.
 constexpr double kDefaultHeadlessSeconds = 5.0;
-// The mouse is one finger.
-constexpr int kMousePointerId = 0;
 
 // Console actions run as soon as the game has registered them (its start-up does).
 struct PendingActions {
@@ -96,15 +94,15 @@ void PumpWindowEvents(engine::Window& window, KeyboardPointer& keys, ConsoleKeys
         switch (e.type) {
             case engine::WindowEventType::PointerDown:
                 if (e.button == 1) {
-                    events.PointerDown(kMousePointerId, {e.x, e.y});
+                    events.PointerDown(e.pointerId, {e.x, e.y});
                 }
                 break;
             case engine::WindowEventType::PointerMove:
-                events.PointerMove(kMousePointerId, {e.x, e.y});
+                events.PointerMove(e.pointerId, {e.x, e.y});
                 break;
             case engine::WindowEventType::PointerUp:
                 if (e.button == 1) {
-                    events.PointerUp(kMousePointerId, {e.x, e.y});
+                    events.PointerUp(e.pointerId, {e.x, e.y});
                 }
                 break;
             case engine::WindowEventType::KeyDown:

@@ -194,13 +194,33 @@ void Window::Translate(const void* sdlEvent, bool& quitSeen, std::vector<WindowE
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) {
+                break;  // the finger itself arrives as a touch event
+            }
             pointer(e.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::PointerDown
                                                   : WindowEventType::PointerUp,
                     e.button.x, e.button.y, e.button.button);
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
             pointer(WindowEventType::PointerMove, e.motion.x, e.motion.y, 0);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // Touch positions are shares of the window, from the top.
+            const WindowEventType type = e.type == SDL_FINGERDOWN ? WindowEventType::PointerDown
+                                         : e.type == SDL_FINGERUP ? WindowEventType::PointerUp
+                                                                  : WindowEventType::PointerMove;
+            WindowEvent& w = push(type);
+            w.x = e.tfinger.x * static_cast<float>(drawableWidth_);
+            w.y = (1.0f - e.tfinger.y) * static_cast<float>(drawableHeight_);
+            w.button = type == WindowEventType::PointerMove ? 0 : 1;
+            w.pointerId = kFirstFingerPointerId + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
+            break;
+        }
         default:
             break;
     }

@@ -20,11 +20,16 @@ enum class WindowEventType {
     PointerMove,
 };
 
+// Pointer ids below this are the mouse (0) and the keyboard's virtual finger.
+constexpr int kFirstFingerPointerId = 10;
+
 struct WindowEvent {
     WindowEventType type = WindowEventType::Quit;
     float x = 0.0f;
     float y = 0.0f;
     int button = 0;
+    // 0 for the mouse; a finger gets kFirstFingerPointerId plus its touch index.
+    int pointerId = 0;
     int key = 0;
     bool repeat = false;
     int width = 0;

@@ -77,6 +77,30 @@ TEST_F(WindowTest, KeysAndPointersArriveInGameTerms) {
     EXPECT_FLOAT_EQ(events[1].y, 939.5f);
 }
 
+TEST_F(WindowTest, FingersArriveAsPointersOfTheirOwn) {
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.fingerId = 3;
+    touch.tfinger.x = 0.5f;
+    touch.tfinger.y = 0.25f;
+    Push(touch);
+    SDL_Event synthesized{};
+    synthesized.type = SDL_MOUSEBUTTONDOWN;
+    synthesized.button.which = SDL_TOUCH_MOUSEID;
+    synthesized.button.button = SDL_BUTTON_LEFT;
+    Push(synthesized);
+
+    const std::vector<WindowEvent> events = window_->PollEvents();
+
+    // The mouse event SDL makes up for the same touch is dropped.
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, WindowEventType::PointerDown);
+    EXPECT_EQ(events[0].pointerId, kFirstFingerPointerId + 3);
+    EXPECT_EQ(events[0].button, 1);
+    EXPECT_FLOAT_EQ(events[0].x, 270.0f);
+    EXPECT_FLOAT_EQ(events[0].y, 720.0f);
+}
+
 TEST_F(WindowTest, FullscreenToggleFlipsTheState) {
     ASSERT_FALSE(window_->IsFullscreen());
     if (!window_->ToggleFullscreen()) {
