@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/assets/NamedTypeRegistry.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,19 +77,18 @@ public:
                 }
             }));
     }
-    const ComponentType& Add(ComponentType type);
+    const ComponentType& Add(ComponentType type) { return types_.Add(std::move(type)); }
 
-    const ComponentType* Find(std::string_view name) const;
-    const ComponentType* Find(std::type_index type) const;
-    std::vector<std::string> Names() const;
+    const ComponentType* Find(std::string_view name) const { return types_.Find(name); }
+    const ComponentType* Find(std::type_index type) const { return types_.Find(type); }
+    std::vector<std::string> Names() const { return types_.Names(); }
 
 private:
     ComponentRegistry() = default;
     // A component without fields: strict reads report any key but "type" and "enabled".
     static void ReportUnexpectedFields(const Json& json, ReadContext& ctx);
 
-    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
-    std::map<std::type_index, const ComponentType*> byType_;
+    NamedTypeRegistry<ComponentType> types_{"component"};
 };
 
 }  // namespace engine

@@ -9,46 +9,6 @@ RecordRegistry& RecordRegistry::Instance() {
     return registry;
 }
 
-const RecordType& RecordRegistry::Add(RecordType type) {
-    const auto byName = byName_.find(type.Name());
-    const auto byType = byType_.find(type.TypeIndex());
-    if (byName != byName_.end() && byType != byType_.end() &&
-        byName->second.get() == byType->second) {
-        return *byName->second;
-    }
-    if (byName != byName_.end()) {
-        throw std::logic_error("record name \"" + type.Name() +
-                               "\" is already registered for another type");
-    }
-    if (byType != byType_.end()) {
-        throw std::logic_error("record type is already registered as \"" + byType->second->Name() +
-                               "\", not \"" + type.Name() + "\"");
-    }
-    auto owned = std::make_unique<RecordType>(std::move(type));
-    const RecordType* raw = owned.get();
-    byType_.emplace(raw->TypeIndex(), raw);
-    byName_.emplace(raw->Name(), std::move(owned));
-    return *raw;
-}
-
-const RecordType* RecordRegistry::Find(std::string_view name) const {
-    const auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
-}
-
-const RecordType* RecordRegistry::Find(std::type_index type) const {
-    const auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
-}
-
-std::vector<std::string> RecordRegistry::Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : byName_) {
-        names.push_back(entry.first);
-    }
-    return names;
-}
-
 const AssetType& RecordAsset::StaticType() {
     static const AssetType type("settings record", {".asset"}, &LoadAny);
     return type;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/assets/NamedTypeRegistry.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -45,17 +47,16 @@ public:
     // type for something else throws std::logic_error.
     template <DescribedRecord T>
     const RecordType& Register(std::string name);
-    const RecordType& Add(RecordType type);
+    const RecordType& Add(RecordType type) { return types_.Add(std::move(type)); }
 
-    const RecordType* Find(std::string_view name) const;
-    const RecordType* Find(std::type_index type) const;
-    std::vector<std::string> Names() const;
+    const RecordType* Find(std::string_view name) const { return types_.Find(name); }
+    const RecordType* Find(std::type_index type) const { return types_.Find(type); }
+    std::vector<std::string> Names() const { return types_.Names(); }
 
 private:
     RecordRegistry() = default;
 
-    std::map<std::string, std::unique_ptr<RecordType>, std::less<>> byName_;
-    std::map<std::type_index, const RecordType*> byType_;
+    NamedTypeRegistry<RecordType> types_{"record"};
 };
 
 // A settings file: {"type": "<registered record name>", "data": {...fields}}. The file says
