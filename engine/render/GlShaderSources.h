@@ -127,17 +127,24 @@ void main() {
 
 namespace engine::glsl {
 
-// UI triangles in screen pixels (origin bottom-left), tinted per vertex.
+// UI triangles in screen pixels (origin bottom-left), tinted per vertex. a_shapePoint and
+// a_shape (half size, corner radius) place the corner in the rounded rect that clips it.
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
+layout(location = 3) in vec2 a_shapePoint;
+layout(location = 4) in vec3 a_shape;
 uniform vec2 u_screenSize;
 out vec2 v_uv;
 out vec4 v_colour;
+out vec2 v_shapePoint;
+out vec3 v_shape;
 void main() {
     v_uv = a_uv;
     v_colour = a_colour;
+    v_shapePoint = a_shapePoint;
+    v_shape = a_shape;
     gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -145,11 +152,28 @@ void main() {
 inline constexpr const char* kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_colour;
+in vec2 v_shapePoint;
+in vec3 v_shape;
 out vec4 o_colour;
 uniform sampler2D u_texture;
 uniform bool u_grey;
+
+// Negative inside the rounded rect, in the rect's own units.
+float RoundedRectDistance(vec2 point, vec2 halfSize, float radius) {
+    vec2 q = abs(point) - halfSize + vec2(radius);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
 void main() {
     vec4 colour = texture(u_texture, v_uv) * v_colour;
+    // Derivatives only mean something outside branches, so the distance is always taken; its
+    // change per screen pixel turns it into a one-pixel soft edge whatever the canvas scale or
+    // the rect's rotation.
+    float distance = RoundedRectDistance(v_shapePoint, v_shape.xy, v_shape.z);
+    float perPixel = max(length(vec2(dFdx(distance), dFdy(distance))), 1e-6);
+    if (v_shape.z > 0.0) {
+        colour.a *= clamp(0.5 - distance / perPixel, 0.0, 1.0);
+    }
     if (u_grey) {
         float luma = dot(colour.rgb, vec3(0.299, 0.587, 0.114));
         colour.rgb = vec3(luma);

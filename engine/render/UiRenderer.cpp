@@ -36,8 +36,14 @@ Vector2 Apply(const glm::mat3& m, const Vector2& p) {
 
 // uv here counts v from the bottom like the rect; images are stored from the top.
 UiVertex Corner(const glm::mat3& toScreen, const Vector2& local, const Vector2& uv,
-                const Color& tint) {
-    return UiVertex{Apply(toScreen, local), Vector2(uv.x, 1.0f - uv.y), tint};
+                const Color& tint, const UiRoundedRect& clip) {
+    const Vector2 half = clip.rect.Size() * 0.5f;
+    return UiVertex{Apply(toScreen, local),
+                    Vector2(uv.x, 1.0f - uv.y),
+                    tint,
+                    local - (clip.rect.Position() + half),
+                    half,
+                    clip.radius};
 }
 
 GLuint MakeTexture(int width, int height, const std::uint8_t* rgba) {
@@ -69,7 +75,8 @@ Vector2 OnBorder(const Vector2& half, float angle) {
 }
 
 void AppendRadial(const glm::mat3& toScreen, const Rect& rect, int origin, bool clockwise,
-                  float amount, const Color& tint, std::vector<UiVertex>& out) {
+                  float amount, const Color& tint, const UiRoundedRect& clip,
+                  std::vector<UiVertex>& out) {
     constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
     const float starts[] = {-0.25f * kTau, 0.0f, 0.25f * kTau, 0.5f * kTau};
     const float start = starts[std::clamp(origin, 0, 3)];
@@ -96,13 +103,13 @@ void AppendRadial(const glm::mat3& toScreen, const Rect& rect, int origin, bool 
         return Vector2(rect.width > 0.0f ? (local.x - rect.x) / rect.width : 0.0f,
                        rect.height > 0.0f ? (local.y - rect.y) / rect.height : 0.0f);
     };
-    const UiVertex middle = Corner(toScreen, centre, uvOf(centre), tint);
+    const UiVertex middle = Corner(toScreen, centre, uvOf(centre), tint, clip);
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         const Vector2 a = centre + OnBorder(half, start + direction * steps[i]);
         const Vector2 b = centre + OnBorder(half, start + direction * steps[i + 1]);
         out.push_back(middle);
-        out.push_back(Corner(toScreen, a, uvOf(a), tint));
-        out.push_back(Corner(toScreen, b, uvOf(b), tint));
+        out.push_back(Corner(toScreen, a, uvOf(a), tint, clip));
+        out.push_back(Corner(toScreen, b, uvOf(b), tint, clip));
     }
 }
 
@@ -139,15 +146,16 @@ Color UiRenderer::TintOf(const Graphic& graphic) {
 }
 
 void UiRenderer::AppendQuad(const glm::mat3& toScreen, const Rect& localRect, const Rect& uv,
-                            const Color& tint, std::vector<UiVertex>& out) {
+                            const Color& tint, std::vector<UiVertex>& out,
+                            const UiRoundedRect& clip) {
     const UiVertex lowerLeft = Corner(toScreen, Vector2(localRect.XMin(), localRect.YMin()),
-                                      Vector2(uv.XMin(), uv.YMin()), tint);
+                                      Vector2(uv.XMin(), uv.YMin()), tint, clip);
     const UiVertex upperLeft = Corner(toScreen, Vector2(localRect.XMin(), localRect.YMax()),
-                                      Vector2(uv.XMin(), uv.YMax()), tint);
+                                      Vector2(uv.XMin(), uv.YMax()), tint, clip);
     const UiVertex upperRight = Corner(toScreen, Vector2(localRect.XMax(), localRect.YMax()),
-                                       Vector2(uv.XMax(), uv.YMax()), tint);
+                                       Vector2(uv.XMax(), uv.YMax()), tint, clip);
     const UiVertex lowerRight = Corner(toScreen, Vector2(localRect.XMax(), localRect.YMin()),
-                                       Vector2(uv.XMax(), uv.YMin()), tint);
+                                       Vector2(uv.XMax(), uv.YMin()), tint, clip);
     out.insert(out.end(), {lowerLeft, upperLeft, upperRight, lowerLeft, upperRight, lowerRight});
 }
 
@@ -170,8 +178,11 @@ void UiRenderer::AppendImage(const Image& image, const Color& tint, int spriteWi
         }
         rect = Rect(centre - size * 0.5f, size);
     }
+    // The shape is the whole drawn rect, so a fill cuts its part out of the rounded image.
+    const float largest = 0.5f * std::min(rect.width, rect.height);
+    const UiRoundedRect clip{rect, std::max(0.0f, std::min(image.CornerRadius(), largest))};
     if (image.Type() == ImageType::Simple) {
-        AppendQuad(toScreen, rect, Rect(0.0f, 0.0f, 1.0f, 1.0f), tint, out);
+        AppendQuad(toScreen, rect, Rect(0.0f, 0.0f, 1.0f, 1.0f), tint, out, clip);
         return;
     }
     const float amount = image.FillAmount();
@@ -185,7 +196,7 @@ void UiRenderer::AppendImage(const Image& image, const Color& tint, int spriteWi
             const float x = fromRight ? rect.XMax() - width : rect.XMin();
             const float u = fromRight ? 1.0f - amount : 0.0f;
             AppendQuad(toScreen, Rect(x, rect.y, width, rect.height), Rect(u, 0.0f, amount, 1.0f),
-                       tint, out);
+                       tint, out, clip);
             break;
         }
         case ImageFillMethod::Vertical: {
@@ -194,15 +205,15 @@ void UiRenderer::AppendImage(const Image& image, const Color& tint, int spriteWi
             const float y = fromTop ? rect.YMax() - height : rect.YMin();
             const float v = fromTop ? 1.0f - amount : 0.0f;
             AppendQuad(toScreen, Rect(rect.x, y, rect.width, height), Rect(0.0f, v, 1.0f, amount),
-                       tint, out);
+                       tint, out, clip);
             break;
         }
         case ImageFillMethod::Radial360:
             if (amount >= 1.0f) {
-                AppendQuad(toScreen, rect, Rect(0.0f, 0.0f, 1.0f, 1.0f), tint, out);
+                AppendQuad(toScreen, rect, Rect(0.0f, 0.0f, 1.0f, 1.0f), tint, out, clip);
             } else {
                 AppendRadial(toScreen, rect, image.FillOrigin(), image.FillClockwise(), amount,
-                             tint, out);
+                             tint, clip, out);
             }
             break;
     }
@@ -252,6 +263,15 @@ void UiRenderer::CreateGl() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shapePoint)));
+    // Half size and radius travel together as one vec3.
+    static_assert(offsetof(UiVertex, cornerRadius) ==
+                  offsetof(UiVertex, shapeHalfSize) + sizeof(Vector2));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shapeHalfSize)));
     glBindVertexArray(0);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, white);

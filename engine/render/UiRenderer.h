@@ -22,18 +22,31 @@ class Renderer;
 class SpriteAsset;
 
 // One corner of a UI triangle: screen pixels (origin bottom-left), texture coordinates with
-// v = 0 at the top row of the image, and the final tint.
+// v = 0 at the top row of the image, and the final tint. The last three place the corner in
+// the rounded rect that clips it (in the units of that rect, from its centre); a radius of 0
+// leaves the triangle unclipped.
 struct UiVertex {
     Vector2 position;
     Vector2 uv;
     Color color;
+    Vector2 shapePoint{0.0f};
+    Vector2 shapeHalfSize{0.0f};
+    float cornerRadius = 0.0f;
+};
+
+// A rect with rounded corners in the rect space of a RectTransform; radius 0 is a plain rect.
+struct UiRoundedRect {
+    Rect rect;
+    float radius = 0.0f;
 };
 
 // Draws the screen-space canvases over the 3D picture: once per frame, after the last base
 // camera that draws to the screen, every graphic bottom first. Images are quads (or a fan for
-// radial fills), text is drawn by SDL2_ttf into white textures that each run tints. Graphics
-// with a material are drawn desaturated, which is how the game greys out what is locked.
-// Consecutive graphics with the same texture and look go out as one draw call.
+// radial fills), text is drawn by SDL2_ttf into white textures that each run tints. Rounded
+// corners are cut in the fragment shader from a distance to the rounded rect carried by every
+// vertex, so they stay smooth at any size and never break a batch. Graphics with a material
+// are drawn desaturated, which is how the game greys out what is locked. Consecutive graphics
+// with the same texture and look go out as one draw call.
 //
 // GL objects are made on the first frame drawn, so installing on the null renderer costs
 // nothing. Destroy the UI renderer before its Renderer and while the GL context is current.
@@ -59,13 +72,15 @@ public:
 
     // The graphic's colour times the alpha of its canvas groups.
     static Color TintOf(const Graphic& graphic);
-    // The triangles of an image in screen pixels, honouring its fill and preserveAspect.
-    // spriteWidth/Height are 0 for an image without a sprite.
+    // The triangles of an image in screen pixels, honouring its fill, preserveAspect and
+    // corner radius. spriteWidth/Height are 0 for an image without a sprite.
     static void AppendImage(const Image& image, const Color& tint, int spriteWidth,
                             int spriteHeight, std::vector<UiVertex>& out);
-    // The quad localRect (in the rect space that toScreen maps) showing the uv part.
+    // The quad localRect (in the rect space that toScreen maps) showing the uv part, clipped
+    // to the rounded rect clip of the same space.
     static void AppendQuad(const glm::mat3& toScreen, const Rect& localRect, const Rect& uv,
-                           const Color& tint, std::vector<UiVertex>& out);
+                           const Color& tint, std::vector<UiVertex>& out,
+                           const UiRoundedRect& clip = {});
     // Lower-left corner of a block of this size placed in rect by the anchor.
     static Vector2 AlignBlock(const Rect& rect, const Vector2& size, TextAnchor anchor);
 

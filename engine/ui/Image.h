@@ -48,6 +48,12 @@ public:
     // Fits the sprite inside the rect without stretching it.
     bool PreserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
+    // Rounds the corners of the drawn rect by this radius, in reference pixels of the canvas
+    // (the rect's own units); 0 keeps them square. A negative radius counts as 0, and no
+    // corner is drawn rounder than half the rect's shorter side. A filled image is cut out of
+    // the rounded shape of its whole rect, so a progress bar keeps the ends of its track.
+    float CornerRadius() const { return cornerRadius_; }
+    void SetCornerRadius(float radius);
 
 private:
     std::string spritePath_;
@@ -58,6 +64,7 @@ private:
     float fillAmount_ = 1.0f;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    float cornerRadius_ = 0.0f;
 };
 
 }  // namespace engine

@@ -130,7 +130,8 @@ struct RecordFields<Image> {
         Property("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin),
         Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount),
         Property("fillClockwise", &Image::FillClockwise, &Image::SetFillClockwise),
-        Property("preserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect));
+        Property("preserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect),
+        Property("cornerRadius", &Image::CornerRadius, &Image::SetCornerRadius));
 };
 
 template <>

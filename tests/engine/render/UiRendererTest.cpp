@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
@@ -315,6 +316,95 @@ TEST_F(UiRendererTest, SpriteIsTintedUprightAndUploadedOnce) {
     EXPECT_EQ(ui_->CachedSpriteTextures(), 1);
 }
 
+TEST_F(UiRendererTest, RoundedCornersShowTheBackgroundOutsideTheirArc) {
+    // On screen every case covers x 120..420, y 280..680 with 60-pixel corners, so the
+    // lower-left arc is centred on (180, 340).
+    struct Case {
+        const char* name;
+        bool scaled;  // authored at 1080 x 1920: two canvas units per pixel
+        bool sprite;
+        bool filled;
+        float groupAlpha;
+        Rgba8 expected;
+    };
+    const Case cases[] = {
+        {"solid colour", false, false, false, 1.0f, kRed},
+        {"reference pixels of a scaled canvas", true, false, false, 1.0f, kRed},
+        {"sprite", false, true, false, 1.0f, kGreen},
+        {"filled from the left", false, false, true, 1.0f, kRed},
+        {"faded by a canvas group", false, false, false, 0.5f, Rgba8{128, 0, 128, 255}},
+    };
+    PixelBuffer green;
+    green.width = 2;
+    green.height = 2;
+    for (int i = 0; i < 4; ++i) {
+        green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+    }
+    std::filesystem::create_directories(tree_.GameFolder() / "UI");
+    green.SavePng((tree_.GameFolder() / "UI" / "Green.png").string());
+    auto* sprite = AssetDatabase::Instance().LoadAssetNow<SpriteAsset>("Assets/Game/UI/Green.png");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::Instance().Reset();
+        camera_ = AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3(0.0f), Color::Blue());
+        GameObject* canvas = MakeCanvas();
+        const float unit = c.scaled ? 2.0f : 1.0f;
+        if (c.scaled) {
+            canvas->AddComponent<CanvasScaler>();
+        }
+        const Rect area(120.0f * unit, 280.0f * unit, 300.0f * unit, 400.0f * unit);
+        Image* image = AddImage(canvas, c.sprite ? Color::White() : Color::Red(), &area);
+        image->SetCornerRadius(60.0f * unit);
+        if (c.sprite) {
+            image->SetSprite(sprite);
+        }
+        if (c.filled) {
+            // Out to x = 300: the left corners are the image's own.
+            image->SetType(ImageType::Filled);
+            image->SetFillMethod(ImageFillMethod::Horizontal);
+            image->SetFillAmount(0.6f);
+        }
+        if (c.groupAlpha < 1.0f) {
+            image->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(c.groupAlpha);
+        }
+
+        const PixelBuffer frame = Frame();
+
+        EXPECT_TRUE(ColourNear(At(frame, 270, 480), c.expected)) << "centre";
+        EXPECT_TRUE(ColourNear(At(frame, 121, 480), c.expected)) << "middle of the left edge";
+        EXPECT_TRUE(ColourNear(At(frame, 270, 281), c.expected)) << "middle of the bottom edge";
+        EXPECT_TRUE(ColourNear(At(frame, 121, 281), kBlue)) << "lower-left corner";
+        EXPECT_TRUE(ColourNear(At(frame, 121, 678), kBlue)) << "upper-left corner";
+        // 54 and 66 pixels from the arc's centre along the diagonal.
+        EXPECT_TRUE(ColourNear(At(frame, 141, 301), c.expected)) << "just inside the arc";
+        EXPECT_TRUE(ColourNear(At(frame, 133, 293), kBlue)) << "just outside the arc";
+    }
+}
+
+TEST_F(UiRendererTest, RoundedEdgeFadesOverAboutOnePixel) {
+    const Rect area(100.0f, 100.0f, 300.0f, 300.0f);
+    AddImage(MakeCanvas(), Color::White(), &area)->SetCornerRadius(1000.0f);
+
+    const PixelBuffer frame = Frame();
+
+    // The radius is held to half the side: a disc of radius 150. A hard edge leaves no pixel
+    // between black and white, a one-pixel soft edge about one per pixel of its rim.
+    int partial = 0;
+    for (int y = 90; y < 410; ++y) {
+        for (int x = 90; x < 410; ++x) {
+            const int b = Brightness(At(frame, x, y));
+            partial += b > 30 && b < 735 ? 1 : 0;
+        }
+    }
+    const float rim = 2.0f * std::numbers::pi_v<float> * 150.0f;
+    EXPECT_GT(partial, 0.5f * rim);
+    EXPECT_LT(partial, 1.5f * rim);
+    EXPECT_TRUE(ColourNear(At(frame, 250, 250), Rgba8{255, 255, 255, 255}));
+    EXPECT_TRUE(ColourNear(At(frame, 250, 101), Rgba8{255, 255, 255, 255}));
+    EXPECT_TRUE(ColourNear(At(frame, 250 - 110, 250 - 110), kBlack));
+}
+
 TEST_F(UiRendererTest, RenderTextureCamerasDoNotDrawTheUi) {
     RenderTexture texture(64, 64, 24, "Offscreen");
     Camera* offscreen = AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3(0.0f), Color::Blue());
@@ -343,10 +433,12 @@ TEST_F(UiRendererTest, ScreenshotOfASmallUi) {
     const Rect panel(140.0f, 1100.0f, 800.0f, 500.0f);
     Image* card = AddImage(canvas, Color(0.95f, 0.55f, 0.1f, 1.0f), &panel);
     card->GetTransform().SetLocalRotation(Quat::Euler(0.0f, 0.0f, 8.0f));
+    card->SetCornerRadius(60.0f);
 
     const Rect track(140.0f, 700.0f, 800.0f, 80.0f);
-    AddImage(canvas, Color(0.2f, 0.2f, 0.2f, 1.0f), &track);
+    AddImage(canvas, Color(0.2f, 0.2f, 0.2f, 1.0f), &track)->SetCornerRadius(40.0f);
     Image* bar = AddImage(canvas, Color(0.2f, 0.85f, 0.3f, 1.0f), &track);
+    bar->SetCornerRadius(40.0f);
     bar->SetType(ImageType::Filled);
     bar->SetFillMethod(ImageFillMethod::Horizontal);
     bar->SetFillAmount(0.7f);
@@ -356,6 +448,8 @@ TEST_F(UiRendererTest, ScreenshotOfASmallUi) {
     timer->SetType(ImageType::Filled);
     timer->SetFillOrigin(static_cast<int>(Origin360::Top));
     timer->SetFillAmount(0.6f);
+    // Half the side: a round dial.
+    timer->SetCornerRadius(100.0f);
 
     const Rect title(0.0f, 1650.0f, 1080.0f, 200.0f);
     Text* text = MakeChild(canvas, &title)->AddComponent<Text>();

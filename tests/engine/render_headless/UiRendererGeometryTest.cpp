@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Screen.h"
@@ -166,6 +167,50 @@ TEST_F(UiRendererGeometryTest, PreserveAspectFitsTheSpriteInTheMiddle) {
     ExpectRectNear(Bounds(Build(*image, 200, 100)), Rect(0.0f, 25.0f, 100.0f, 50.0f));
     ExpectRectNear(Bounds(Build(*image, 50, 100)), Rect(25.0f, 0.0f, 50.0f, 100.0f));
     ExpectRectNear(Bounds(Build(*image)), Rect(0.0f, 0.0f, 100.0f, 100.0f));
+}
+
+TEST_F(UiRendererGeometryTest, CornerRadiusIsHeldBetweenSquareAndHalfTheShorterSide) {
+    struct Case {
+        float set;
+        float drawn;
+    };
+    const Case cases[] = {{0.0f, 0.0f},   {12.0f, 12.0f},
+                          {20.0f, 20.0f}, {35.0f, 20.0f},
+                          {-5.0f, 0.0f},  {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    Image* image = MakeImage(Rect(10.0f, 20.0f, 100.0f, 40.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        image->SetCornerRadius(c.set);
+        const std::vector<UiVertex> quad = Build(*image);
+        ASSERT_EQ(quad.size(), 6u);
+        for (const UiVertex& v : quad) {
+            EXPECT_EQ(v.cornerRadius, c.drawn);
+            EXPECT_EQ(v.shapeHalfSize, Vector2(50.0f, 20.0f));
+        }
+        // Measured from the rect's centre, in the rect's units.
+        EXPECT_EQ(quad[0].shapePoint, Vector2(-50.0f, -20.0f));
+        EXPECT_EQ(quad[2].shapePoint, Vector2(50.0f, 20.0f));
+    }
+}
+
+TEST_F(UiRendererGeometryTest, RoundedShapeIsTheWholeDrawnRectWhateverIsFilled) {
+    Image* image = MakeImage(Rect(0.0f, 0.0f, 100.0f, 40.0f));
+    image->SetCornerRadius(10.0f);
+    image->SetType(ImageType::Filled);
+    image->SetFillMethod(ImageFillMethod::Horizontal);
+    image->SetFillAmount(0.25f);
+    for (const UiVertex& v : Build(*image)) {
+        EXPECT_EQ(v.shapeHalfSize, Vector2(50.0f, 20.0f));
+        EXPECT_LE(v.shapePoint.x, -25.0f + 1e-4f);
+    }
+
+    // A sprite fitted into the middle rounds its own fitted rect.
+    image->SetType(ImageType::Simple);
+    image->SetPreserveAspect(true);
+    for (const UiVertex& v : Build(*image, 10, 10)) {
+        EXPECT_EQ(v.shapeHalfSize, Vector2(20.0f, 20.0f));
+        EXPECT_EQ(std::abs(v.shapePoint.x), 20.0f);
+    }
 }
 
 TEST_F(UiRendererGeometryTest, TintIsTheColourFadedByItsCanvasGroups) {
