@@ -7,6 +7,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 
@@ -50,6 +51,10 @@ Camera::~Camera() {
     }
     std::vector<Camera*>& enabled = Enabled();
     enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
+}
+
+const Color& Camera::ClearColor() const {
+    return clearFlags_ == CameraClearFlags::Sky ? RenderSettings::SkyColor() : backgroundColor_;
 }
 
 void Camera::OnEnable() {

@@ -20,6 +20,7 @@ enum class CameraClearFlags {
     SolidColor,  // colour and depth
     Depth,       // depth only
     Nothing,
+    Sky,  // RenderSettings::SkyColor() and depth, so a scene sets the colour for its cameras
 };
 
 // A base camera draws into its target on its own; an overlay camera draws only as part of a
@@ -62,6 +63,8 @@ public:
     void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
     const engine::Color& BackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(const engine::Color& color) { backgroundColor_ = color; }
+    // The colour a clear fills with: the sky's for CameraClearFlags::Sky, else the background.
+    const engine::Color& ClearColor() const;
     // nullptr draws to the screen. Not owned.
     RenderTexture* TargetTexture() const { return targetTexture_; }
     void SetTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }

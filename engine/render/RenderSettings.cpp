@@ -11,6 +11,9 @@ struct Values {
     Color fogColor{0.6f, 0.7f, 0.8f, 1.0f};
     float fogStart = 0.0f;
     float fogEnd = 300.0f;
+    // The same blue a new camera clears with, so switching a camera to the sky changes nothing
+    // until a scene sets its own.
+    Color skyColor{0.19f, 0.30f, 0.47f, 1.0f};
     float renderScale = 1.0f;
     bool hdr = true;
     bool shadows = true;
@@ -64,6 +67,14 @@ float RenderSettings::FogEndDistance() {
 
 void RenderSettings::SetFogEndDistance(float distance) {
     TheValues().fogEnd = distance;
+}
+
+const Color& RenderSettings::SkyColor() {
+    return TheValues().skyColor;
+}
+
+void RenderSettings::SetSkyColor(const Color& color) {
+    TheValues().skyColor = color;
 }
 
 float RenderSettings::RenderScale() {

@@ -23,6 +23,10 @@ public:
     static float FogEndDistance();
     static void SetFogEndDistance(float distance);
 
+    // What cameras that clear with CameraClearFlags::Sky fill the picture with.
+    static const Color& SkyColor();
+    static void SetSkyColor(const Color& color);
+
     // Fraction of the screen size at which cameras that draw to the screen render before
     // being stretched onto it; clamped to [0.1, 2]. Cameras with a target texture ignore it.
     static float RenderScale();
@@ -43,8 +47,8 @@ public:
     static float ShadowDistance();
     static void SetShadowDistance(float distance);
 
-    // Back to the defaults: bluish-grey ambient, no fog, full scale, HDR on, soft shadows on
-    // with a 2048-texel map over 60 units.
+    // Back to the defaults: bluish-grey ambient, no fog, a blue sky, full scale, HDR on, soft
+    // shadows on with a 2048-texel map over 60 units.
     static void Reset();
 
 private:

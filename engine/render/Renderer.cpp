@@ -279,7 +279,9 @@ void Renderer::RenderCamera(Camera& camera, bool isBase, const RenderTexture* ta
     const CameraClearFlags flags = camera.ClearFlags();
     if (isBase) {
         if (flags != CameraClearFlags::Nothing) {
-            backend_->Clear(flags == CameraClearFlags::SolidColor, camera.BackgroundColor(), true);
+            const bool colour =
+                flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Sky;
+            backend_->Clear(colour, camera.ClearColor(), true);
         }
     } else if (flags != CameraClearFlags::Nothing) {
         // Overlay cameras keep the picture under them and only start a fresh depth range.

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ContentChecker.h"
 #include "engine/assets/SettingsAsset.h"
+#include "engine/assets/WorldContentTypes.h"
 #include "game/advertisement/AdvertisementSetting.h"
 #include "game/car/CarControlSetting.h"
 #include "game/data/GameSetting.h"
@@ -25,6 +26,7 @@ void RegisterGameRecordTypes() {
     registry.Register<GameVariantSetting>("GameVariantSetting");
     registry.Register<VariantAssetData>("VariantAssetData");
     RegisterUiContentTypes();
+    engine::RegisterWorldContentTypes();
 }
 
 void RegisterGameContentTypes(engine::ContentChecker& checker) {
