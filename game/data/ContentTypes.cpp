@@ -3,6 +3,7 @@
 #include "engine/assets/ContentChecker.h"
 #include "engine/assets/SettingsAsset.h"
 #include "game/advertisement/AdvertisementSetting.h"
+#include "game/car/CarContentTypes.h"
 #include "game/car/CarControlSetting.h"
 #include "game/data/GameSetting.h"
 #include "game/quality/QualitySetting.h"
@@ -25,6 +26,7 @@ void RegisterGameRecordTypes() {
     registry.Register<GameVariantSetting>("GameVariantSetting");
     registry.Register<VariantAssetData>("VariantAssetData");
     RegisterUiContentTypes();
+    RegisterCarContentTypes();
 }
 
 void RegisterGameContentTypes(engine::ContentChecker& checker) {
