@@ -4,6 +4,7 @@
 #include "engine/assets/SettingsAsset.h"
 #include "engine/assets/WorldContentTypes.h"
 #include "game/advertisement/AdvertisementSetting.h"
+#include "game/car/CarContentTypes.h"
 #include "game/car/CarControlSetting.h"
 #include "game/data/GameSetting.h"
 #include "game/quality/QualitySetting.h"
@@ -27,6 +28,7 @@ void RegisterGameRecordTypes() {
     registry.Register<VariantAssetData>("VariantAssetData");
     RegisterUiContentTypes();
     engine::RegisterWorldContentTypes();
+    RegisterCarContentTypes();
 }
 
 void RegisterGameContentTypes(engine::ContentChecker& checker) {

@@ -1,0 +1,22 @@
+#include "game/car/CarBaseEntity.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
+#include "game/core/GameLogicException.h"
+
+namespace game {
+
+engine::Vector3 CarBaseEntity::BodyVolumeSize() const {
+    if (bodyVolumeTransform_ == nullptr) {
+        throw GameLogicException("车辆" + Name() + "没有配置bodyVolumeTransform");
+    }
+    return bodyVolumeTransform_->LossyScale();
+}
+
+void CarBaseEntity::DetectLaneObstacles(std::uint32_t layer, float detectLength,
+                                        std::span<float> resultDistances) {
+    // No car carries a lane content detector component, so there is nothing to forward to and
+    // the distances are left alone.
+}
+
+}  // namespace game

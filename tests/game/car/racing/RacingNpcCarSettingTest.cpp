@@ -1,0 +1,86 @@
+// The racing opponent's settings record family: RacingNpcCarSetting with its speed, lane
+// choice, steering and push records.
+
+#include "game/car/racing/RacingNpcCarSetting.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/car/RecordCaseSupport.h"
+
+namespace game {
+namespace {
+
+using S = RacingNpcCarSetting;
+
+TEST(RacingNpcCarSettingTest, ReadKeepsDefaultsAndTakesGivenFields) {
+    record_test::FieldCases<S> table;
+    table
+        .Float("speedParameter/startLeadingForwardSpeed", 50.0f,
+               [](const S& s) { return s.SpeedParameter().StartLeadingForwardSpeed(); })
+        .Float("speedParameter/startKeepLeadingDuration", 5.0f,
+               [](const S& s) { return s.SpeedParameter().StartKeepLeadingDuration(); })
+        .Float("speedParameter/normalForwardSpeed", 50.0f,
+               [](const S& s) { return s.SpeedParameter().NormalForwardSpeed(); })
+        .Float("speedParameter/forwardAccelerateSpeed", 50.0f,
+               [](const S& s) { return s.SpeedParameter().ForwardAccelerateSpeed(); })
+        .Float("speedParameter/forwardDecelerationWhenPlayerReachFinishLine", 50.0f,
+               [](const S& s) {
+                   return s.SpeedParameter().ForwardDecelerationWhenPlayerReachFinishLine();
+               })
+        .Float("speedParameter/reachSidePositionMaxDuration", 0.2f,
+               [](const S& s) { return s.SpeedParameter().ReachSidePositionMaxDuration(); })
+        .Float("speedParameter/sideSpeedStartDecelerateDistance", 5.0f,
+               [](const S& s) { return s.SpeedParameter().SideSpeedStartDecelerateDistance(); })
+        .Float("pathFindParameter/raycastLength", 100.0f,
+               [](const S& s) { return s.PathFindParameter().RaycastLength(); })
+        .Float("pathFindParameter/startAvoidCollideDistance", 30.0f,
+               [](const S& s) { return s.PathFindParameter().StartAvoidCollideDistance(); })
+        .Float("pathFindParameter/minSwitchLaneInterval", 2.0f,
+               [](const S& s) { return s.PathFindParameter().MINSwitchLaneInterval(); })
+        .Float("pathFindParameter/maxSwitchLaneInterval", 5.0f,
+               [](const S& s) { return s.PathFindParameter().MAXSwitchLaneInterval(); })
+        .Float("steerProperty/maxSteerAngle", 45.0f,
+               [](const S& s) { return s.SteerProperty().MAXSteerAngle(); })
+        .Float("steerProperty/maxSteerAngleCorrespondSideSpeed", 20.0f,
+               [](const S& s) { return s.SteerProperty().MAXSteerAngleCorrespondSideSpeed(); })
+        .Float("steerProperty/minSteerAngleChangeSpeed", 90.0f,
+               [](const S& s) { return s.SteerProperty().MINSteerAngleChangeSpeed(); })
+        .Float("steerProperty/maxSteerAngleChangeSpeed", 90.0f,
+               [](const S& s) { return s.SteerProperty().MAXSteerAngleChangeSpeed(); })
+        .Curve(
+            "steerProperty/steerAngleChangeSpeedCurve", {0.0f, 0.5f, 1.0f},
+            [](const S& s) -> const auto& {
+                return s.SteerProperty().SteerAngleChangeSpeedCurve();
+            })
+        .Float("collideParameter/minCollideInterval", 1.0f,
+               [](const S& s) { return s.CollideParameter().MINCollideInterval(); })
+        .Float("collideParameter/sideDeviateDistance", 2.0f,
+               [](const S& s) { return s.CollideParameter().SideDeviateDistance(); })
+        .Float("collideParameter/rotateChangeDuration", 2.0f,
+               [](const S& s) { return s.CollideParameter().RotateChangeDuration(); })
+        .Float("collideParameter/maxCollideRotateAngle", 30.0f,
+               [](const S& s) { return s.CollideParameter().MAXCollideRotateAngle(); })
+        .Curve(
+            "collideParameter/collideAngleChangeCurve", {0.0f, 0.0f, 0.0f},
+            [](const S& s) -> const auto& {
+                return s.CollideParameter().CollideAngleChangeCurve();
+            })
+        .Float("collideParameter/collideMaxSteerAngle", 45.0f,
+               [](const S& s) { return s.CollideParameter().CollideMaxSteerAngle(); })
+        .Float(
+            "collideParameter/maxSteerAngleCorrespondCollideAngle", 45.0f,
+            [](const S& s) { return s.CollideParameter().MAXSteerAngleCorrespondCollideAngle(); })
+        .Curve(
+            "collideParameter/collideSteerAngleChangeCurve", {0.0f, 0.0f, 0.0f},
+            [](const S& s) -> const auto& {
+                return s.CollideParameter().CollideSteerAngleChangeCurve();
+            })
+        .Float("collideStopControlDuration", 1.0f,
+               [](const S& s) { return s.CollideStopControlDuration(); })
+        .Float("collideForwardSpeedDecreasePercent", 0.5f,
+               [](const S& s) { return s.CollideForwardSpeedDecreasePercent(); });
+    record_test::ExpectReadKeepsDefaultsAndTakesGivenFields(table);
+}
+
+}  // namespace
+}  // namespace game
