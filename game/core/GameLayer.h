@@ -24,22 +24,26 @@ struct GameLayer {
 };
 
 // Query masks of the layers above: bit n stands for layer n.
-struct GameLayerMask {
-    static constexpr std::uint32_t Of(int layer) { return std::uint32_t{1} << layer; }
+constexpr std::uint32_t LayerBit(int layer) {
+    return std::uint32_t{1} << layer;
+}
 
-    static constexpr std::uint32_t Default = Of(GameLayer::Default);
-    static constexpr std::uint32_t Water = Of(GameLayer::Water);
-    static constexpr std::uint32_t UI = Of(GameLayer::UI);
-    static constexpr std::uint32_t PlayerCar = Of(GameLayer::PlayerCar);
-    static constexpr std::uint32_t Road = Of(GameLayer::Road);
-    static constexpr std::uint32_t StaticRoadObstacle = Of(GameLayer::StaticRoadObstacle);
-    static constexpr std::uint32_t FinishLine = Of(GameLayer::FinishLine);
-    static constexpr std::uint32_t DynamicRoadObstacle = Of(GameLayer::DynamicRoadObstacle);
+struct GameLayerMask {
+    static constexpr std::uint32_t Of(int layer) { return LayerBit(layer); }
+
+    static constexpr std::uint32_t Default = LayerBit(GameLayer::Default);
+    static constexpr std::uint32_t Water = LayerBit(GameLayer::Water);
+    static constexpr std::uint32_t UI = LayerBit(GameLayer::UI);
+    static constexpr std::uint32_t PlayerCar = LayerBit(GameLayer::PlayerCar);
+    static constexpr std::uint32_t Road = LayerBit(GameLayer::Road);
+    static constexpr std::uint32_t StaticRoadObstacle = LayerBit(GameLayer::StaticRoadObstacle);
+    static constexpr std::uint32_t FinishLine = LayerBit(GameLayer::FinishLine);
+    static constexpr std::uint32_t DynamicRoadObstacle = LayerBit(GameLayer::DynamicRoadObstacle);
     static constexpr std::uint32_t DestroyDynamicRoadObstacle =
-        Of(GameLayer::DestroyDynamicRoadObstacle);
-    static constexpr std::uint32_t AccelerationArea = Of(GameLayer::AccelerationArea);
-    static constexpr std::uint32_t EnemyCar = Of(GameLayer::EnemyCar);
-    static constexpr std::uint32_t NpcCar = Of(GameLayer::NpcCar);
+        LayerBit(GameLayer::DestroyDynamicRoadObstacle);
+    static constexpr std::uint32_t AccelerationArea = LayerBit(GameLayer::AccelerationArea);
+    static constexpr std::uint32_t EnemyCar = LayerBit(GameLayer::EnemyCar);
+    static constexpr std::uint32_t NpcCar = LayerBit(GameLayer::NpcCar);
     // Every car the player's probes can hit.
     static constexpr std::uint32_t EnemyOrNpcCar = EnemyCar | NpcCar;
 };

@@ -7,6 +7,7 @@
 #include "game/car/CarContentTypes.h"
 #include "game/car/CarControlSetting.h"
 #include "game/data/GameSetting.h"
+#include "game/level/LevelContentTypes.h"
 #include "game/quality/QualitySetting.h"
 #include "game/report/ReportSetting.h"
 #include "game/road/RoadSetting.h"
@@ -29,6 +30,7 @@ void RegisterGameRecordTypes() {
     RegisterUiContentTypes();
     engine::RegisterWorldContentTypes();
     RegisterCarContentTypes();
+    RegisterLevelContentTypes();
 }
 
 void RegisterGameContentTypes(engine::ContentChecker& checker) {

@@ -4,12 +4,12 @@
 #include <span>
 
 #include "game/core/procedure/ProcedureGraphAttributes.h"
-#include "game/core/procedure/ProcedureNodeBase.h"
+#include "game/level/LevelRacingBaseNode.h"
 
 namespace game {
 
 // A chase, until the last enemy car has crashed.
-class ChaseLevelRacingNode : public ProcedureNodeBase {
+class ChaseLevelRacingNode : public LevelRacingBaseNode {
 public:
     static constexpr std::int32_t kNodeId = 9;
 

@@ -1,5 +1,17 @@
 #include "game/level/LevelFirstLoadNode.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "game/data/GameDataSystem.h"
+#include "game/level/GameUtility.h"
+#include "game/level/LevelContentSettingSystem.h"
+#include "game/level/LevelSceneLoadSystem.h"
+#include "game/report/ReportEventSystem.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/LoadingForm.h"
+
 namespace game {
 
 const ProcedureGraphNodeAttribute& LevelFirstLoadNode::GraphNode() {
@@ -13,6 +25,61 @@ std::span<const NodeFlowOutPortAttribute> LevelFirstLoadNode::FlowOutPorts() {
         {0, "载入完成", ""},
     };
     return ports;
+}
+
+int LevelFirstLoadNode::AssemblyProgressPercent(float progress) {
+    const float t = std::clamp(progress, 0.0f, 1.0f);
+    return static_cast<int>(20.0f + (100.0f - 20.0f) * t);
+}
+
+void LevelFirstLoadNode::OnEnter() {
+    LoadAsync().Forget();
+}
+
+void LevelFirstLoadNode::OnExit() {
+    loadingForm_ = nullptr;
+}
+
+engine::Task<void> LevelFirstLoadNode::LoadAsync() {
+    UIUtility::ShowBlackMask(kFadeSeconds);
+    loadingForm_ = co_await UIUtility::OpenFormAsync<LoadingForm>(UIFormType::LoadingForm());
+    UIUtility::HideBlackMask(kFadeSeconds);
+    const auto started = std::chrono::steady_clock::now();
+
+    co_await LoadLevelContentAsync();
+
+    co_await UIUtility::ShowBlackMaskAsync(kFadeSeconds);
+    UIUtility::CloseForm(UIFormType::LoadingForm());
+    loadingForm_ = nullptr;
+    UIUtility::HideBlackMask(kFadeSeconds);
+
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (ReportEventSystem* report = ReportEventSystem::Get()) {
+        const GameDataSystem* data = GameDataSystem::Get();
+        report->ReportLoginLoadingTime(elapsed.count(), data != nullptr ? data->CurrentLevel() : 0);
+    }
+    ExitProcedure(0);
+}
+
+engine::Task<void> LevelFirstLoadNode::LoadLevelContentAsync() {
+    LoadingForm* form = loadingForm_;
+    LevelContentSettingSystem* settings = SystemBase::New<LevelContentSettingSystem>();
+    co_await settings->LoadCurrentLevelSettingAsync();
+    if (form != nullptr) {
+        form->UpdateProgress(10, kFadeSeconds);
+    }
+    LevelSceneLoadSystem* scene = SystemBase::New<LevelSceneLoadSystem>();
+    co_await scene->LoadSceneAsync();
+    if (form != nullptr) {
+        form->UpdateProgress(20, kFadeSeconds);
+    }
+    std::function<void(float)> progress = [form](float p) {
+        if (form != nullptr) {
+            form->UpdateProgress(AssemblyProgressPercent(p), kFadeSeconds);
+        }
+    };
+    co_await GameUtility::LoadLevelContentAsync(std::move(progress));
 }
 
 }  // namespace game

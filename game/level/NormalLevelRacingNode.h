@@ -4,12 +4,12 @@
 #include <span>
 
 #include "game/core/procedure/ProcedureGraphAttributes.h"
-#include "game/core/procedure/ProcedureNodeBase.h"
+#include "game/level/LevelRacingBaseNode.h"
 
 namespace game {
 
 // A race against opponents, until the player crosses the finish line.
-class NormalLevelRacingNode : public ProcedureNodeBase {
+class NormalLevelRacingNode : public LevelRacingBaseNode {
 public:
     static constexpr std::int32_t kNodeId = 3;
 

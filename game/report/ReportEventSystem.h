@@ -10,9 +10,21 @@ class ReportEventSystem : public SpecificSystemBase<ReportEventSystem> {
 public:
     void ReportGameLaunch() { ++gameLaunchReports_; }
     int GameLaunchReports() const { return gameLaunchReports_; }
+    // How long the first level took to load, and the ever-growing level counter.
+    void ReportLoginLoadingTime(long long elapsedMilliseconds, int currentLevel) {
+        lastLoginLoadingTime_ = elapsedMilliseconds;
+        lastLoginLoadingLevel_ = currentLevel;
+        ++loginLoadingTimeReports_;
+    }
+    int LoginLoadingTimeReports() const { return loginLoadingTimeReports_; }
+    long long LastLoginLoadingTime() const { return lastLoginLoadingTime_; }
+    int LastLoginLoadingLevel() const { return lastLoginLoadingLevel_; }
 
 private:
     int gameLaunchReports_ = 0;
+    int loginLoadingTimeReports_ = 0;
+    long long lastLoginLoadingTime_ = 0;
+    int lastLoginLoadingLevel_ = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <tuple>
+
+#include "engine/assets/Record.h"
+
 namespace game {
 
 // A closed range of floats that settings records use for values drawn at random.
@@ -12,6 +16,11 @@ struct RangeFloat {
 
     // Uniform in [min, max] from the engine's seeded random source.
     float RandomValue() const;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("min", &RangeFloat::min),
+                               engine::Field("max", &RangeFloat::max));
+    }
 };
 
 }  // namespace game

@@ -55,6 +55,17 @@ void GameProcedure::ChangeProcedure(ProcedureNodeBase* node, std::int32_t flowOu
     runningNode->OnEnter();
 }
 
+void GameProcedure::EnterNodeForTests(std::unique_ptr<ProcedureNodeBase> node) {
+    if (runningNode != nullptr) {
+        runningNode->OnExit();
+        retiredNodes_.push_back(std::move(runningNode));
+    }
+    runningNode = std::move(node);
+    if (runningNode != nullptr) {
+        runningNode->OnEnter();
+    }
+}
+
 void GameProcedure::Update() {
     retiredNodes_.clear();
     if (runningNode != nullptr) {

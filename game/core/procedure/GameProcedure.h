@@ -29,6 +29,9 @@ public:
     // Leaves `node` through `flowOutPortId`: a node not in the table changes nothing; an
     // unconnected port raises "流程{0}的{1}号流程切换口,没有连接任何流程" and keeps the node.
     void ChangeProcedure(ProcedureNodeBase* node, std::int32_t flowOutPortId);
+    // Makes node the running node and enters it, wherever the graph stands (tests that need
+    // the game in a given node).
+    void EnterNodeForTests(std::unique_ptr<ProcedureNodeBase> node);
 
 protected:
     void Awake() override;

@@ -22,6 +22,7 @@ std::string LoadingForm::FormatProgress(int percent) {
 
 void LoadingForm::OnOpen(void* userData) {
     GameUIFormLogic::OnOpen(userData);
+    progressTargets_.clear();
     UpdateProgress(0, 0.0f);
 }
 
@@ -37,6 +38,7 @@ void LoadingForm::OnDestroy() {
 
 void LoadingForm::UpdateProgress(int percent, float duration) {
     percent = std::clamp(percent, 0, 100);
+    progressTargets_.push_back(percent);
     countTween_.Kill();
     if (duration <= 0.0f) {
         ShowProgress(percent);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/tween/Tween.h"
 #include "game/ui/GameUIFormLogic.h"
@@ -22,6 +23,9 @@ public:
     // duration real seconds.
     void UpdateProgress(int percent, float duration);
     int CurrentProgress() const { return currentProgress_; }
+    // Every percentage asked for since the screen opened, in order (what a player saw the bar
+    // head for).
+    const std::vector<int>& ProgressTargets() const { return progressTargets_; }
 
     engine::Text* ProgressText() const { return progressText_; }
     engine::Image* ProgressBar() const { return progressBar_; }
@@ -48,6 +52,7 @@ private:
     // Optional: filled to the same fraction as the text.
     engine::Image* progressBar_ = nullptr;
     int currentProgress_ = 0;
+    std::vector<int> progressTargets_;
     engine::TweenHandle countTween_;
 };
 

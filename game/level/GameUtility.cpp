@@ -1,0 +1,141 @@
+#include "game/level/GameUtility.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
+#include "game/camera/LevelCameraEntity.h"
+#include "game/car/PlayerCarEntity.h"
+#include "game/core/GameLogicException.h"
+#include "game/core/procedure/GameProcedure.h"
+#include "game/data/SettingUtility.h"
+#include "game/level/LevelCameraSystem.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/level/LevelRacingBaseNode.h"
+#include "game/road/AiCarElement.h"
+#include "game/road/LevelRoadContentLoadSystem.h"
+#include "game/road/LevelRoadSystem.h"
+#include "game/road/RoadContentContainerEntity.h"
+#include "game/road/RoadEntity.h"
+#include "game/road/RoadSetting.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+#include "game/utility/AssetPathUtility.h"
+
+namespace game {
+
+namespace {
+
+void Report(const std::function<void(float)>& loadProgress, float progress) {
+    if (loadProgress) {
+        loadProgress(progress);
+    }
+}
+
+// The coin and car indicator screens are built after the level; until their form files exist
+// the load goes on without them and says so.
+bool FormIsBuilt(int formType) {
+    std::string assetName;
+    int depth = 0;
+    if (!UIConfig::GetUiAssetNameAndDepth(formType, assetName, depth)) {
+        return false;
+    }
+    const std::string path = AssetPathUtility::GetUIFormAssetPath(assetName);
+    std::error_code error;
+    if (!std::filesystem::exists(engine::AssetDatabase::Instance().ResolvePath(path), error)) {
+        engine::Log::Info("界面还没有制作,跳过打开: " + path);
+        return false;
+    }
+    return true;
+}
+
+engine::Task<void> OpenFormIfBuilt(int formType) {
+    if (FormIsBuilt(formType)) {
+        co_await UIUtility::OpenFormAsync(formType);
+    }
+}
+
+}  // namespace
+
+float GameUtility::CalculateCarPositionXInRoadNormalized(const PlayerCarEntity* playerCar) {
+    const RoadSystem* road = RoadSystem::Get();
+    const RoadSetting* setting = SettingUtility::RoadSetting();
+    if (playerCar == nullptr || road == nullptr || setting == nullptr ||
+        playerCar->CachedTransform() == nullptr) {
+        return 0.0f;
+    }
+    const float x = playerCar->CachedTransform()->Position().x;
+    return (x - road->RoadCenterPositionX()) / (setting->RoadWidth() / 2.0f);
+}
+
+void GameUtility::AppendRoad(const RoadEntity* prevRoad, RoadEntity* backRoad) {
+    engine::Transform& root = *backRoad->CachedTransform();
+    const engine::Quaternion turn =
+        prevRoad->Exit()->Rotation() * glm::inverse(backRoad->Entrance()->Rotation());
+    root.SetRotation(turn * root.Rotation());
+    root.SetPosition(prevRoad->Exit()->Position() +
+                     (root.Position() - backRoad->Entrance()->Position()));
+}
+
+bool GameUtility::IsLevelStarted() {
+    return dynamic_cast<const LevelRacingBaseNode*>(GameProcedure::RunningNode()) != nullptr;
+}
+
+std::vector<CarBaseEntity*> GameUtility::GetCurrentEnemyOrRacingNpcCars() {
+    const LevelRoadContentLoadSystem* content = LevelRoadContentLoadSystem::Get();
+    const RoadContentContainerEntity* container =
+        content != nullptr ? content->TargetCarContainer() : nullptr;
+    if (container == nullptr) {
+        throw GameLogicException("还没有载入目标车辆模块");
+    }
+    for (RoadContentElement* element : container->ContentElements()) {
+        if (auto* enemy = dynamic_cast<EnemyCarElement*>(element)) {
+            return enemy->AllCars();
+        }
+        if (auto* racing = dynamic_cast<RacingNpcCarElement*>(element)) {
+            return racing->AllCars();
+        }
+    }
+    throw GameLogicException("目标车辆模块" + container->Name() +
+                             " 没有任何 EnemyCarElement或者RacingNpcCarElement");
+}
+
+engine::Task<void> GameUtility::LoadLevelContentAsync(std::function<void(float)> loadProgress) {
+    LevelRoadSystem* road = SystemBase::New<LevelRoadSystem>();
+    co_await road->LoadInitialContentAsync();
+    Report(loadProgress, 0.3f);
+
+    LevelRoadContentLoadSystem* content = SystemBase::New<LevelRoadContentLoadSystem>();
+    co_await content->LoadInitRoadContentAsync();
+    const bool isChaseLevel = content->HaveEnemyCars();
+    const bool haveRacingNpcCars = content->HaveRacingNpcCars();
+    Report(loadProgress, 0.6f);
+
+    LevelCarSystem* cars = SystemBase::New<LevelCarSystem>();
+    co_await cars->LoadAsync();
+    Report(loadProgress, 0.7f);
+
+    LevelCameraSystem* camera = SystemBase::New<LevelCameraSystem>();
+    co_await camera->LoadAsync();
+    Report(loadProgress, 0.8f);
+
+    camera->CurrentCamera()->SetTarget(cars->PlayerCar());
+    AddCarReadyComponents(cars->PlayerCar());
+    AddCameraReadyComponents(camera->CurrentCamera());
+
+    co_await OpenFormIfBuilt(UIFormType::CoinForm());
+    if (isChaseLevel || haveRacingNpcCars) {
+        co_await OpenFormIfBuilt(UIFormType::CarIndicatorForm());
+    }
+    Report(loadProgress, 1.0f);
+}
+
+void GameUtility::AddCarReadyComponents(PlayerCarEntity*) {}
+
+void GameUtility::AddCameraReadyComponents(LevelCameraEntity*) {
+    // The pre-race follow component arrives with the camera rig.
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/road/DynamicObstaclesElement.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "game/car/RigidbodiesHandle.h"
+#include "game/road/DynamicObstacle.h"
+
+namespace game {
+
+DynamicObstaclesElement::DynamicObstaclesElement()
+    : rigidbodiesHandle_(std::make_unique<RigidbodiesHandle>()) {}
+
+DynamicObstaclesElement::~DynamicObstaclesElement() = default;
+
+void DynamicObstaclesElement::OnRoadInit() {
+    std::vector<engine::Rigidbody*> bodies;
+    for (DynamicObstacle* obstacle : dynamicObstacles_) {
+        if (obstacle == nullptr || obstacle->Rigidbody() == nullptr) {
+            continue;
+        }
+        engine::Rigidbody* body = obstacle->Rigidbody();
+        body->SetInterpolate(true);
+        body->SetIsKinematic(true);
+        bodies.push_back(body);
+    }
+    rigidbodiesHandle_->RecordRigidbodies(bodies);
+}
+
+void DynamicObstaclesElement::OnRoadHide() {
+    for (DynamicObstacle* obstacle : dynamicObstacles_) {
+        if (obstacle != nullptr) {
+            obstacle->ResetObstacle();
+        }
+    }
+    rigidbodiesHandle_->ResetRigidbodies([](engine::Rigidbody& body) {
+        body.SetIsKinematic(true);
+        body.SetInterpolate(true);
+    });
+}
+
+}  // namespace game
