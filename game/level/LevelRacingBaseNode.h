@@ -1,10 +1,31 @@
 #pragma once
 
+#include "engine/tween/Tween.h"
+#include "framework/event/GameEventArgs.h"
 #include "game/core/procedure/ProcedureNodeBase.h"
 
 namespace game {
 
-// Base of the two racing nodes: while one of them runs, the level counts as started.
-class LevelRacingBaseNode : public ProcedureNodeBase {};
+// Base of the two racing nodes: while one of them runs, the level counts as started. The
+// player's first touch of the race ends the slow motion of the waiting start and starts the
+// race clock.
+class LevelRacingBaseNode : public ProcedureNodeBase {
+public:
+    ~LevelRacingBaseNode() override;
+
+    void OnEnter() override;
+    void OnExit() override;
+
+    bool FirstTouchHandled() const { return firstTouchHandled_; }
+
+protected:
+    void OnPlayerTouchDown(void* sender, framework::GameEventArgs& e);
+
+private:
+    void Subscribe(bool subscribe);
+
+    bool subscribed_ = false;
+    bool firstTouchHandled_ = false;
+};
 
 }  // namespace game

@@ -16,6 +16,13 @@ public:
         lastLoginLoadingLevel_ = currentLevel;
         ++loginLoadingTimeReports_;
     }
+    // The player's first touch of a race, with the looping content level.
+    void ReportProgressStart(int level) {
+        lastProgressStartLevel_ = level;
+        ++progressStartReports_;
+    }
+    int ProgressStartReports() const { return progressStartReports_; }
+    int LastProgressStartLevel() const { return lastProgressStartLevel_; }
     int LoginLoadingTimeReports() const { return loginLoadingTimeReports_; }
     long long LastLoginLoadingTime() const { return lastLoginLoadingTime_; }
     int LastLoginLoadingLevel() const { return lastLoginLoadingLevel_; }
@@ -23,6 +30,8 @@ public:
 private:
     int gameLaunchReports_ = 0;
     int loginLoadingTimeReports_ = 0;
+    int progressStartReports_ = 0;
+    int lastProgressStartLevel_ = 0;
     long long lastLoginLoadingTime_ = 0;
     int lastLoginLoadingLevel_ = 0;
 };

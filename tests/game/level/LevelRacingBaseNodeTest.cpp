@@ -1,0 +1,105 @@
+#include "game/level/LevelRacingBaseNode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/assets/ReadContext.h"
+#include "engine/assets/Record.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/event/PlayerTouchEvents.h"
+#include "game/data/GameSetting.h"
+#include "game/data/SettingUtility.h"
+#include "game/level/ChaseLevelRacingNode.h"
+#include "game/level/LevelTimerSystem.h"
+#include "game/level/NormalLevelRacingNode.h"
+#include "game/report/ReportEventSystem.h"
+#include "tests/game/SpineFixture.h"
+
+namespace game {
+namespace {
+
+class LevelRacingBaseNodeTest : public testing::SpineFixture {
+protected:
+    void SetUp() override {
+        SpineFixture::SetUp();
+        Framework::RefreshServiceHandles();
+        engine::TweenManager::Instance().KillAll();
+        engine::ReadContext ctx("test", engine::ReadMode::Lenient);
+        engine::ReadRecord(
+            engine::Json::parse(
+                R"({"tapToStartTimeScale": 0.1, "tapToStartTimeScaleBackTime": 0.5})"),
+            setting, ctx);
+        SettingUtility::SetGameSetting(&setting);
+        report = SystemBase::New<ReportEventSystem>();
+        engine::Time::SetTimeScale(0.1f);
+    }
+    void TearDown() override {
+        engine::TweenManager::Instance().KillAll();
+        SettingUtility::SetGameSetting(nullptr);
+        SpineFixture::TearDown();
+    }
+
+    void Touch() {
+        Framework::EventComponent()->Fire(
+            this, OnPlayerTouchDownEventArgs::Create(nullptr, engine::Vector2(1080.0f, 1920.0f)));
+    }
+
+    GameSetting setting;
+    ReportEventSystem* report = nullptr;
+};
+
+TEST_F(LevelRacingBaseNodeTest, TheFirstTouchBringsTimeBackToFullSpeedOnWallTime) {
+    for (const float frame : {1.0f / 60.0f, 1.0f / 7.0f, 0.05f}) {
+        engine::Time::SetTimeScale(0.1f);
+        procedure->EnterNodeForTests(std::make_unique<NormalLevelRacingNode>());
+        RunFrame(frame);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f) << frame;
+        Touch();
+        RunFrame(frame);
+        ASSERT_NE(LevelTimerSystem::Get(), nullptr);
+        EXPECT_TRUE(LevelTimerSystem::Get()->TimerRunning());
+        // The tween starts in the frame that dispatched the touch and already took its step.
+        float elapsed = frame;
+        while (elapsed + frame < 0.5f - 1e-4f) {
+            RunFrame(frame);
+            elapsed += frame;
+            EXPECT_LT(engine::Time::TimeScale(), 1.0f) << frame << " at " << elapsed;
+        }
+        RunFrame(frame);
+        RunFrame(frame);
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << frame;
+        LevelTimerSystem::Get()->RemoveSelf();
+        RunFrame(frame);
+    }
+}
+
+TEST_F(LevelRacingBaseNodeTest, LaterTouchesChangeNothing) {
+    procedure->EnterNodeForTests(std::make_unique<ChaseLevelRacingNode>());
+    Touch();
+    RunFrame();
+    for (int i = 0; i < 60; ++i) {
+        RunFrame();
+    }
+    const float clock = LevelTimerSystem::Get()->RealRacingSeconds();
+    EXPECT_GT(clock, 0.5f);
+    engine::Time::SetTimeScale(0.5f);
+    Touch();
+    RunFrame();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.5f);
+    EXPECT_GT(LevelTimerSystem::Get()->RealRacingSeconds(), clock);
+    EXPECT_EQ(report->ProgressStartReports(), 1);
+}
+
+TEST_F(LevelRacingBaseNodeTest, LeavingBeforeATouchLeavesTheSlowMotionAlone) {
+    procedure->EnterNodeForTests(std::make_unique<NormalLevelRacingNode>());
+    procedure->EnterNodeForTests(nullptr);
+    Touch();
+    RunFrame();
+    EXPECT_EQ(LevelTimerSystem::Get(), nullptr);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
+}
+
+}  // namespace
+}  // namespace game
