@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Application.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Transform.h"
+#include "framework/core/FrameworkEntry.h"
+#include "game/camera/LevelCameraEntity.h"
+#include "game/car/PlayerCarEntity.h"
+#include "game/core/Framework.h"
+#include "game/core/GameBootstrap.h"
+#include "game/core/procedure/GameProcedure.h"
+#include "game/level/LevelCameraSystem.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/level/LevelContentSetting.h"
+#include "game/level/LevelContentSettingSystem.h"
+#include "game/level/LevelFirstLoadNode.h"
+#include "game/level/LevelSceneLoadSystem.h"
+#include "game/level/TutorialNode.h"
+#include "game/report/ReportEventSystem.h"
+#include "game/road/LevelRoadContentLoadSystem.h"
+#include "game/road/LevelRoadSystem.h"
+#include "game/road/RoadContentContainerEntity.h"
+#include "game/road/RoadEntity.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/LoadingForm.h"
+#include "game/utility/ResourceUtility.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+TEST(LevelFirstLoadNodeProgress, AssemblyProgressMapsOntoTwentyToOneHundred) {
+    struct Case {
+        float p;
+        int percent;
+    };
+    for (const Case& c :
+         {Case{0.0f, 20}, Case{0.3f, 44}, Case{0.6f, 68}, Case{0.7f, 76}, Case{0.8f, 84},
+          Case{1.0f, 100}, Case{-1.0f, 20}, Case{3.0f, 100}, Case{0.504f, 60}}) {
+        EXPECT_EQ(LevelFirstLoadNode::AssemblyProgressPercent(c.p), c.percent) << c.p;
+    }
+}
+
+// The real game on the shipped content, headless, from a fresh save up to the tutorial check.
+class FirstLevelLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lanechase-firstload-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        engine::Application::SetPersistentDataPath(folder.string());
+        engine::AssetDatabase::Instance().Reset();
+        engine::AssetDatabase::Instance().SetRoot(fs::path(LANECHASE_SOURCE_ROOT) / "assets");
+        GameBootstrap::CreateStartScene();
+        GameBootstrap::Launch();
+    }
+    void TearDown() override {
+        engine::MainLoop::Instance().Shutdown();
+        framework::FrameworkEntry::Shutdown();
+        Framework::ResetForTests();
+        ResourceUtility::ResetForTests();
+        engine::AssetDatabase::Instance().Reset();
+        engine::Application::Reset();
+        engine::Time::Reset();
+        fs::remove_all(folder);
+    }
+
+    // Runs frames until the tutorial node runs; meanwhile keeps what the loading screen asked
+    // for, since the screen is gone by then.
+    bool RunUntilTutorial(int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            engine::MainLoop::Instance().RunFrame(1.0f / 60.0f);
+            if (auto* form = UIUtility::GetForm<LoadingForm>(UIFormType::LoadingForm())) {
+                progress = form->ProgressTargets();
+            }
+            const ProcedureNodeBase* node = GameProcedure::RunningNode();
+            if (node != nullptr && typeid(*node) == typeid(TutorialNode)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    fs::path folder;
+    std::vector<int> progress;
+};
+
+TEST_F(FirstLevelLoadTest, LevelOneIsLaidOutBehindTheLoadingScreen) {
+    ASSERT_TRUE(RunUntilTutorial(1200));
+
+    EXPECT_THAT(progress, ElementsAre(0, 10, 20, 44, 68, 76, 84, 100));
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(UIFormType::LoadingForm()));
+    ASSERT_NE(ReportEventSystem::Get(), nullptr);
+    EXPECT_EQ(ReportEventSystem::Get()->LoginLoadingTimeReports(), 1);
+    EXPECT_EQ(ReportEventSystem::Get()->LastLoginLoadingLevel(), 1);
+
+    const LevelContentSetting* level = LevelContentSettingSystem::Get()->LevelContentSetting();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(LevelSceneLoadSystem::Get(), nullptr);
+    EXPECT_EQ(LevelSceneLoadSystem::Get()->LoadedSceneName(),
+              std::optional<std::string>(level->SceneName()));
+
+    const RoadSystem* road = RoadSystem::Get();
+    ASSERT_NE(dynamic_cast<const LevelRoadSystem*>(road), nullptr);
+    ASSERT_EQ(road->AllRoadEntities().size(), 10u);
+    const RoadEntity* previous = nullptr;
+    for (const RoadEntity* segment : road->AllRoadEntities()) {
+        if (previous != nullptr) {
+            EXPECT_LT(glm::distance(previous->Exit()->Position(), segment->Entrance()->Position()),
+                      1e-3f);
+        }
+        previous = segment;
+    }
+    const std::vector<float>& lanes = road->RoadLaneCenterPositionXArray();
+    ASSERT_EQ(lanes.size(), 5u);
+    const float expectedLanes[] = {-7.6f, -3.8f, 0.0f, 3.8f, 7.6f};
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        EXPECT_NEAR(lanes[i], expectedLanes[i], 1e-4f) << i;
+    }
+
+    const LevelRoadContentLoadSystem* content = LevelRoadContentLoadSystem::Get();
+    ASSERT_NE(content, nullptr);
+    if (level->EnemyCarContentConfig().ContainerId() > 0) {
+        ASSERT_NE(content->TargetCarContainer(), nullptr);
+        EXPECT_FLOAT_EQ(content->TargetCarContainer()->CachedTransform()->Position().z,
+                        level->EnemyCarContentConfig().DistanceToLastRoadElement());
+    }
+    float z = 0.0f;
+    std::size_t index = 0;
+    ASSERT_FALSE(content->RoadContentContainers().empty());
+    for (const RoadContentContainerEntity* container : content->RoadContentContainers()) {
+        const auto& configs = level->SegmentContentConfigs();
+        z += configs[index % configs.size()].DistanceToLastRoadElement();
+        EXPECT_FLOAT_EQ(container->CachedTransform()->Position().z, z) << index;
+        ++index;
+    }
+    EXPECT_GE(z, road->CurrentRoadEndPosition().z);
+
+    ASSERT_NE(LevelCarSystem::Get()->PlayerCar(), nullptr);
+    EXPECT_EQ(LevelCarSystem::Get()->PlayerCar()->CachedTransform()->Position(),
+              engine::Vector3(0.0f));
+    ASSERT_NE(LevelCameraSystem::Get()->CurrentCamera(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
