@@ -1,0 +1,84 @@
+#include "game/car/player/PlayerCarChasePositionEvaluate.h"
+
+#include <algorithm>
+
+#include "engine/math/Mathf.h"
+#include "engine/scene/Transform.h"
+#include "game/camera/CameraNormalFollowProperty.h"
+#include "game/camera/LevelCameraEntity.h"
+#include "game/car/CarSpeedProperty.h"
+#include "game/core/event/AccelerationAreaEvents.h"
+#include "game/level/LevelCameraSystem.h"
+
+namespace game {
+
+namespace {
+
+const CameraNormalFollowProperty& CurrentFollowProperty() {
+    LevelCameraSystem* cameras = LevelCameraSystem::Get();
+    if (cameras != nullptr && cameras->CurrentCamera() != nullptr) {
+        return cameras->CurrentCamera()->CameraSetting().NormalFollowProperty();
+    }
+    static const CameraNormalFollowProperty defaults;
+    return defaults;
+}
+
+}  // namespace
+
+PlayerCarChasePositionEvaluate::EventHandler PlayerCarChasePositionEvaluate::SpeedUpHandler() {
+    return EventHandler::Create<&PlayerCarChasePositionEvaluate::OnCollideAccelerationArea>(this);
+}
+
+void PlayerCarChasePositionEvaluate::OnComponentAttach() {
+    SpecificEntityComponentBase::OnComponentAttach();
+    PlayerCarEntity* car = OwnerEntityType();
+    const CameraNormalFollowProperty& follow = CurrentFollowProperty();
+    speedUpCarMaxDistanceFromCurrentPosition_ = follow.SpeedUpCarMaxDistanceFromCurrentPosition();
+    chaseBestPositionMaxSpeedIncrement_ = follow.ChaseBestPositionMaxSpeedIncrement();
+    chaseBestPositionAcceleration_ = follow.ChaseBestPositionAcceleration();
+
+    evaluatePositionZ_ = car->CachedTransform()->Position().z;
+    speedUpMaxDistanceAwayFromCar_ = speedUpCarMaxDistanceFromCurrentPosition_;
+    chasePointSpeed_ = car->PlayerCarSetting().SpeedProperty().NormalMaxForwardSpeed();
+    SubscribeInnerEvent(OnCollideAccelerationAreaInnerEventArgs::UniqueId(), SpeedUpHandler());
+}
+
+void PlayerCarChasePositionEvaluate::OnComponentDetach() {
+    UnSubscribeInnerEvent(OnCollideAccelerationAreaInnerEventArgs::UniqueId(), SpeedUpHandler());
+    SpecificEntityComponentBase::OnComponentDetach();
+}
+
+void PlayerCarChasePositionEvaluate::OnCollideAccelerationArea(void* sender,
+                                                               framework::GameEventArgs& e) {
+    carSpeedUpTrigger_ = true;
+}
+
+void PlayerCarChasePositionEvaluate::OnEntityUpdate(float elapseSeconds, float realElapseSeconds) {
+    PlayerCarEntity* car = OwnerEntityType();
+    const float normalMaxForwardSpeed =
+        car->PlayerCarSetting().SpeedProperty().NormalMaxForwardSpeed();
+    const float carZ = car->CachedTransform()->Position().z;
+
+    evaluatePositionZ_ = std::max(evaluatePositionZ_ + chasePointSpeed_ * elapseSeconds,
+                                  carZ - speedUpMaxDistanceAwayFromCar_);
+
+    if (carSpeedUpTrigger_) {
+        // The lead a boost is about to open is allowed, so taking a strip does not drag the
+        // point (and the camera on it) forward at once.
+        const float gap = carZ - evaluatePositionZ_;
+        speedUpMaxDistanceAwayFromCar_ = gap < 0.0f
+                                             ? speedUpCarMaxDistanceFromCurrentPosition_
+                                             : gap + speedUpCarMaxDistanceFromCurrentPosition_;
+        carSpeedUpTrigger_ = false;
+    }
+
+    if (carZ - evaluatePositionZ_ > kAheadTolerance) {
+        chasePointSpeed_ = engine::Mathf::MoveTowards(
+            chasePointSpeed_, normalMaxForwardSpeed + chaseBestPositionMaxSpeedIncrement_,
+            chaseBestPositionAcceleration_ * elapseSeconds);
+    } else {
+        chasePointSpeed_ = normalMaxForwardSpeed;
+    }
+}
+
+}  // namespace game
