@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/core/SystemBase.h"
 
 namespace game {
@@ -27,6 +29,16 @@ public:
     long long LastLoginLoadingTime() const { return lastLoginLoadingTime_; }
     int LastLoginLoadingLevel() const { return lastLoginLoadingLevel_; }
 
+    // One tutorial step of a level passed.
+    struct GuideStep {
+        int level = 0;
+        int step = 0;
+        friend bool operator==(const GuideStep&, const GuideStep&) = default;
+    };
+    void ReportGuide(int level, int step) { guideReports_.push_back(GuideStep{level, step}); }
+    // Every guide step reported so far, in order.
+    const std::vector<GuideStep>& GuideReports() const { return guideReports_; }
+
 private:
     int gameLaunchReports_ = 0;
     int loginLoadingTimeReports_ = 0;
@@ -34,6 +46,7 @@ private:
     int lastProgressStartLevel_ = 0;
     long long lastLoginLoadingTime_ = 0;
     int lastLoginLoadingLevel_ = 0;
+    std::vector<GuideStep> guideReports_;
 };
 
 }  // namespace game

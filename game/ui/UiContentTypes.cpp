@@ -15,6 +15,9 @@
 #include "engine/ui/Text.h"
 #include "game/ui/StaticUIElement.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/ControlForm.h"
+#include "game/ui/forms/ControlTutorialForm.h"
+#include "game/ui/forms/HintPopupForm.h"
 #include "game/ui/forms/LoadingForm.h"
 
 // The engine's UI classes keep their state private, so content reaches it through their
@@ -168,6 +171,11 @@ void RegisterUiContentTypes() {
     registry.Register<StaticUIElement>("StaticUIElement");
     registry.Register<BlackForm>("BlackForm");
     registry.Register<LoadingForm>("LoadingForm");
+    registry.Register<ControlForm>("ControlForm");
+    registry.Register<ControlTutorialForm>("ControlTutorialForm");
+    registry.Register<TipsPopupForm>("TipsPopupForm");
+    registry.Register<TutorialPopupForm>("TutorialPopupForm");
+    registry.Register<ObstaclePopupForm>("ObstaclePopupForm");
 }
 
 }  // namespace game

@@ -1,0 +1,139 @@
+#include "game/ui/forms/HintPopupForm.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameDataSystem.h"
+#include "game/data/GameSetting.h"
+#include "game/data/SettingUtility.h"
+#include "game/level/LevelContentSettingSystem.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+
+namespace game {
+
+int HintPopupForm::HintIndexFor(int formType) {
+    if (formType != UIFormType::TipsPopupForm()) {
+        return 0;
+    }
+    const GameDataSystem* data = GameDataSystem::Get();
+    const GameSetting* setting = SettingUtility::GameSetting();
+    const bool obstacleLevel =
+        data != nullptr && setting != nullptr && data->Level() == setting->BarriadesNormalLevel();
+    // The obstacle level's first hint belongs to the obstacle pop-up, and the time stop of the
+    // chase has a hint of its own after the level's tip.
+    return obstacleLevel || engine::Mathf::Approximately(engine::Time::TimeScale(), 0.0f) ? 1 : 0;
+}
+
+const LevelContentSetting::UIHint* HintPopupForm::LevelHint(int index) {
+    const LevelContentSettingSystem* system = LevelContentSettingSystem::Get();
+    const LevelContentSetting* level = system != nullptr ? system->LevelContentSetting() : nullptr;
+    if (level == nullptr || index < 0 || index >= static_cast<int>(level->UIHintList().size())) {
+        return nullptr;
+    }
+    return &level->UIHintList()[static_cast<std::size_t>(index)];
+}
+
+std::string HintPopupForm::HighlightContent(const std::string& content,
+                                            const std::string& highlight,
+                                            const engine::Color& color) {
+    if (highlight.empty()) {
+        return content;
+    }
+    const std::string tagged = "<color=#" + color.ToHex(false) + ">" + highlight + "</color>";
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = content.find(highlight); at != std::string::npos;
+         at = content.find(highlight, from)) {
+        result.append(content, from, at - from);
+        result += tagged;
+        from = at + highlight.size();
+    }
+    result.append(content, from, std::string::npos);
+    return result;
+}
+
+void HintPopupForm::OnInit(void* userData) {
+    GameUIFormLogic::OnInit(userData);
+    if (touchArea_ != nullptr) {
+        UIUtility::AddEventListener(*touchArea_, engine::EventTriggerType::PointerClick,
+                                    [this](engine::PointerEventData&) { CloseSelf(); });
+    }
+}
+
+void HintPopupForm::OnOpen(void* userData) {
+    GameUIFormLogic::OnOpen(userData);
+    ShowHint();
+    KillFades();
+    contentFade_ = FadeIn(contentCanvasGroup_, 0.0f);
+    tapToContinueFade_ = FadeIn(tapToContinueCanvasGroup_, kTapToContinueDelaySeconds);
+}
+
+void HintPopupForm::OnClose(bool isShutdown, void* userData) {
+    KillFades();
+    GameUIFormLogic::OnClose(isShutdown, userData);
+}
+
+void HintPopupForm::OnDestroy() {
+    // The fades' setters point at groups that go with this object.
+    KillFades();
+    GameUIFormLogic::OnDestroy();
+}
+
+void HintPopupForm::ShowHint() {
+    const int index = HintIndexFor(FormType());
+    const LevelContentSetting::UIHint* hint = LevelHint(index);
+    shownHintIndex_ = hint != nullptr ? index : -1;
+    if (hint == nullptr) {
+        // Content error: a pop-up with empty texts still closes on a tap, so play goes on.
+        const GameDataSystem* data = GameDataSystem::Get();
+        engine::Log::Warning("level " + std::to_string(data != nullptr ? data->Level() : 0) +
+                             " has no hint " + std::to_string(index + 1) + " for " + Name());
+    }
+    if (title_ != nullptr) {
+        title_->SetText(hint != nullptr ? hint->HintTitle() : std::string());
+    }
+    if (content_ != nullptr) {
+        content_->SetText(hint != nullptr
+                              ? HighlightContent(hint->HintContent(), hint->ChangeColorContent(),
+                                                 hint->ChangeColor())
+                              : std::string());
+    }
+}
+
+engine::TweenHandle HintPopupForm::FadeIn(engine::CanvasGroup* group, float delay) {
+    if (group == nullptr) {
+        return {};
+    }
+    group->SetAlpha(0.0f);
+    engine::TweenHandle fade =
+        engine::Tweens::To([group] { return group->Alpha(); },
+                           [group](float alpha) { group->SetAlpha(alpha); }, 1.0f, kFadeInSeconds)
+            .SetUpdate(FadesInRealTime());
+    if (delay > 0.0f) {
+        fade.SetDelay(delay);
+    }
+    return fade;
+}
+
+void HintPopupForm::KillFades() {
+    contentFade_.Kill();
+    tapToContinueFade_.Kill();
+}
+
+int TipsPopupForm::FormType() const {
+    return UIFormType::TipsPopupForm();
+}
+
+int TutorialPopupForm::FormType() const {
+    return UIFormType::TutorialPopupForm();
+}
+
+int ObstaclePopupForm::FormType() const {
+    return UIFormType::ObstaclePopupForm();
+}
+
+}  // namespace game
