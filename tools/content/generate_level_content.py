@@ -717,8 +717,11 @@ def levels():
                                   cfg(90, 302), cfg(110, 403), cfg(100, 202)],
         "infinityLevel": True,
         "uiHintList": [hint("Chase them down",
-                            "Drag to steer, and ram the fleeing cars until they crash.",
-                            "ram the fleeing cars", "#FF4D3DFF")]}})
+                            "Drag to steer, and\nram the fleeing cars\nuntil they crash.",
+                            "ram the fleeing cars", "#FF4D3DFF"),
+                       hint("Enemy close!",
+                            "Steer into its lane\nand ram it from behind.",
+                            "ram it", "#FF4D3DFF")]}})
     write(ROOT + "/Setting/LevelSettings/2.asset", {"type": "LevelContentSetting", "data": {
         "sceneName": "Level/Dusk", "mainRoadIds": [2, 3, 1, 3],
         "enemyCarContentConfig": cfg(20, 601),
@@ -727,7 +730,7 @@ def levels():
                                   cfg(110, 401), cfg(100, 302), cfg(130, 701)],
         "infinityLevel": False,
         "uiHintList": [hint("Win the race",
-                            "Drag left and right to steer. Drive over boost strips to pass "
+                            "Drag left and right to steer.\nDrive over boost strips\nto pass "
                             "your rivals.", "boost strips", "#2FD4FFFF")]}})
     write(ROOT + "/Setting/LevelSettings/3.asset", {"type": "LevelContentSetting", "data": {
         "sceneName": "Level/Meadow", "mainRoadIds": [3, 1, 2],
@@ -737,9 +740,9 @@ def levels():
                                   cfg(90, 302)],
         "infinityLevel": True,
         "uiHintList": [
-            hint("Roadblocks ahead", "Barriers stop you dead. Steer into an open lane to get "
+            hint("Roadblocks ahead", "Barriers stop you dead.\nSteer into an open lane\nto get "
                  "past them.", "open lane", "#FFB21FFF"),
-            hint("Keep ramming", "Hit the fleeing cars again and again until they crash.",
+            hint("Keep ramming", "Hit the fleeing cars\nagain and again\nuntil they crash.",
                  "until they crash", "#FF4D3DFF")]}})
 
 

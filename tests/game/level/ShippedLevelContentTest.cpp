@@ -165,12 +165,23 @@ TEST_F(ShippedLevelContentTest, EveryLevelHasTheHintsItsPopUpsShow) {
         const int level = static_cast<int>(i) + 1;
         SCOPED_TRACE("level " + std::to_string(level));
         const auto& hints = levels_[i]->UIHintList();
-        // The obstacle level shows an obstacle pop-up and then a tips pop-up with the second.
-        const std::size_t needed = level == gameSetting_->BarriadesNormalLevel() ? 2u : 1u;
+        // The obstacle level shows an obstacle pop-up and then a tips pop-up with the second;
+        // the time-stop level shows the second hint when an enemy comes close.
+        const bool needsSecond = level == gameSetting_->BarriadesNormalLevel() ||
+                                 level == gameSetting_->TimeStopNormalLevel();
+        const std::size_t needed = needsSecond ? 2u : 1u;
         ASSERT_GE(hints.size(), needed);
         for (const auto& hint : hints) {
             EXPECT_FALSE(hint.HintTitle().empty());
             EXPECT_FALSE(hint.ChangeColorContent().empty());
+            // Texts do not wrap by themselves: every line must fit the pop-up's card.
+            std::size_t start = 0;
+            while (start <= hint.HintContent().size()) {
+                const std::size_t end = std::min(hint.HintContent().find('\n', start),
+                                                 hint.HintContent().size());
+                EXPECT_LE(end - start, 32u) << hint.HintContent().substr(start, end - start);
+                start = end + 1;
+            }
             EXPECT_NE(hint.HintContent().find(hint.ChangeColorContent()), std::string::npos)
                 << '"' << hint.ChangeColorContent() << "\" is not part of \"" << hint.HintContent()
                 << '"';
