@@ -6,7 +6,7 @@
 #include "game/core/UniqueIdGenerator.h"
 
 namespace engine {
-class PointerEventData;
+struct PointerEventData;
 }  // namespace engine
 
 namespace game {
