@@ -7,7 +7,18 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/LevelCameraEntity.h"
+#include "game/car/CarSideMovement.h"
+#include "game/car/CarSteerAngleControl.h"
+#include "game/car/CarVelocityMeter.h"
 #include "game/car/PlayerCarEntity.h"
+#include "game/car/PlayerCarSetting.h"
+#include "game/car/player/CarPlayerControlInput.h"
+#include "game/car/player/PlayerCarAccelerationAreaDetector.h"
+#include "game/car/player/PlayerCarChasePositionEvaluate.h"
+#include "game/car/player/PlayerCarForwardMovement.h"
+#include "game/car/player/PlayerCarInRaceForwardSpeedUpdater.h"
+#include "game/car/player/PlayerCarPreventOutOfRoad.h"
+#include "game/car/player/PlayerCarStartBoostForwardSpeedUpdater.h"
 #include "game/core/GameLogicException.h"
 #include "game/core/procedure/GameProcedure.h"
 #include "game/data/SettingUtility.h"
@@ -133,6 +144,37 @@ engine::Task<void> GameUtility::LoadLevelContentAsync(std::function<void(float)>
 }
 
 void GameUtility::AddCarReadyComponents(PlayerCarEntity*) {}
+
+// The collision, finish-line and statistics components join this list, in its order, as the
+// car behaviours that own them are built.
+void GameUtility::AddPlayerCarLevelStartComponents(PlayerCarEntity* playerCarEntity,
+                                                   bool isChaseLevel) {
+    if (playerCarEntity == nullptr) {
+        throw GameLogicException("没有玩家车辆,无法开始关卡");
+    }
+    PlayerCarEntity& car = *playerCarEntity;
+    car.AddComponent(new CarVelocityMeter());
+    car.AddComponent(new PlayerCarForwardMovement());
+    car.AddComponent(new CarSideMovement());
+    car.AddComponent(new CarSteerAngleControl());
+    car.AddComponent(new CarPlayerControlInput());
+    car.AddComponent(new PlayerCarAccelerationAreaDetector());
+    car.AddComponent(new PlayerCarPreventOutOfRoad());
+    if (isChaseLevel) {
+        auto* inRace = new PlayerCarInRaceForwardSpeedUpdater();
+        const float cruise = car.PlayerCarSetting().SpeedProperty().NormalMaxForwardSpeed();
+        inRace->SetVirtualForwardSpeed(cruise);
+        inRace->SetRealForwardSpeed(cruise);
+        car.AddComponent(inRace);
+        car.AddComponent(new PlayerCarChasePositionEvaluate());
+    } else {
+        car.AddComponent(new PlayerCarStartBoostForwardSpeedUpdater());
+    }
+}
+
+void GameUtility::SetCameraLevelStartComponents(LevelCameraEntity*, bool) {
+    // The race camera arrives with the camera rig.
+}
 
 void GameUtility::AddCameraReadyComponents(LevelCameraEntity*) {
     // The pre-race follow component arrives with the camera rig.

@@ -36,6 +36,14 @@ public:
     static void AddCarReadyComponents(PlayerCarEntity* playerCarEntity);
     // The camera's behaviour before the race.
     static void AddCameraReadyComponents(LevelCameraEntity* cameraEntity);
+    // From here the player car drives: its racing components in their fixed order, ending
+    // with the start ramp (normal level) or the in-race speed at cruising speed and the chase
+    // point (chase level).
+    static void AddPlayerCarLevelStartComponents(PlayerCarEntity* playerCarEntity,
+                                                 bool isChaseLevel);
+    // The camera follows the race: car or chase point ahead, sideways follow, boost offsets
+    // and the composer.
+    static void SetCameraLevelStartComponents(LevelCameraEntity* cameraEntity, bool isChaseLevel);
 
 private:
     GameUtility() = delete;

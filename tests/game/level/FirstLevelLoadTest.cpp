@@ -33,6 +33,7 @@
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/LoadingForm.h"
 #include "game/utility/ResourceUtility.h"
+#include "tests/game/level/ShippedGameFixture.h"
 
 namespace game {
 namespace {
@@ -52,54 +53,12 @@ TEST(LevelFirstLoadNodeProgress, AssemblyProgressMapsOntoTwentyToOneHundred) {
     }
 }
 
-// The real game on the shipped content, headless, from a fresh save up to the tutorial check.
-class FirstLevelLoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lanechase-firstload-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        engine::Application::SetPersistentDataPath(folder.string());
-        engine::AssetDatabase::Instance().Reset();
-        engine::AssetDatabase::Instance().SetRoot(fs::path(LANECHASE_SOURCE_ROOT) / "assets");
-        GameBootstrap::CreateStartScene();
-        GameBootstrap::Launch();
-    }
-    void TearDown() override {
-        engine::MainLoop::Instance().Shutdown();
-        framework::FrameworkEntry::Shutdown();
-        Framework::ResetForTests();
-        ResourceUtility::ResetForTests();
-        engine::AssetDatabase::Instance().Reset();
-        engine::Application::Reset();
-        engine::Time::Reset();
-        fs::remove_all(folder);
-    }
-
-    // Runs frames until the tutorial node runs; meanwhile keeps what the loading screen asked
-    // for, since the screen is gone by then.
-    bool RunUntilTutorial(int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            engine::MainLoop::Instance().RunFrame(1.0f / 60.0f);
-            if (auto* form = UIUtility::GetForm<LoadingForm>(UIFormType::LoadingForm())) {
-                progress = form->ProgressTargets();
-            }
-            const ProcedureNodeBase* node = GameProcedure::RunningNode();
-            if (node != nullptr && typeid(*node) == typeid(TutorialNode)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    fs::path folder;
-    std::vector<int> progress;
-};
+class FirstLevelLoadTest : public testing::ShippedGameFixture {};
 
 TEST_F(FirstLevelLoadTest, LevelOneIsLaidOutBehindTheLoadingScreen) {
     ASSERT_TRUE(RunUntilTutorial(1200));
 
-    EXPECT_THAT(progress, ElementsAre(0, 10, 20, 44, 68, 76, 84, 100));
+    EXPECT_THAT(loadingProgress, ElementsAre(0, 10, 20, 44, 68, 76, 84, 100));
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(UIFormType::LoadingForm()));
     ASSERT_NE(ReportEventSystem::Get(), nullptr);
     EXPECT_EQ(ReportEventSystem::Get()->LoginLoadingTimeReports(), 1);

@@ -177,8 +177,8 @@ TEST_F(ShippedLevelContentTest, EveryLevelHasTheHintsItsPopUpsShow) {
             // Texts do not wrap by themselves: every line must fit the pop-up's card.
             std::size_t start = 0;
             while (start <= hint.HintContent().size()) {
-                const std::size_t end = std::min(hint.HintContent().find('\n', start),
-                                                 hint.HintContent().size());
+                const std::size_t end =
+                    std::min(hint.HintContent().find('\n', start), hint.HintContent().size());
                 EXPECT_LE(end - start, 32u) << hint.HintContent().substr(start, end - start);
                 start = end + 1;
             }
