@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include "app/Autopilot.h"
 #include "app/KeyboardPointer.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
@@ -149,9 +151,26 @@ void EndRun() {
     loop.Shutdown();
 }
 
+// The autopilot plays through the same pointer path as a finger, right before the UI routes
+// the frame's pointers.
+std::unique_ptr<Autopilot> MakeAutopilot(const LaunchOptions& options) {
+    if (!options.autoplay) {
+        return nullptr;
+    }
+    return std::make_unique<Autopilot>(options.seed.value_or(0u));
+}
+
 int RunHeadless(const LaunchOptions& options, PendingActions& actions) {
     engine::HeadlessHost host;
-    engine::MainLoop::Instance().SetInputHook([] { engine::EventSystem::Instance().Process(); });
+    std::unique_ptr<Autopilot> autopilot = MakeAutopilot(options);
+    Autopilot* pilot = autopilot.get();
+    engine::MainLoop::Instance().SetInputHook([pilot] {
+        if (pilot != nullptr) {
+            pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
+                          engine::Screen::Height());
+        }
+        engine::EventSystem::Instance().Process();
+    });
     const int maxFrames =
         options.frames
             ? *options.frames
@@ -181,8 +200,15 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
     engine::Renderer* rendererPtr = renderer.get();
     KeyboardPointer keys;
     ConsoleKeys console(out);
-    loop.SetInputHook(
-        [windowPtr, &keys, &console] { PumpWindowEvents(*windowPtr, keys, console); });
+    std::unique_ptr<Autopilot> autopilot = MakeAutopilot(options);
+    Autopilot* pilot = autopilot.get();
+    loop.SetInputHook([windowPtr, &keys, &console, pilot] {
+        if (pilot != nullptr) {
+            pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
+                          engine::Screen::Height());
+        }
+        PumpWindowEvents(*windowPtr, keys, console);
+    });
     loop.SetRenderHook([&, rendererPtr] {
         rendererPtr->Render();
         if (!options.screenshotFile.empty() &&

@@ -7,7 +7,9 @@
 
 // Built with AddressSanitizer (the asan preset) the game keeps leak reports off: Mesa holds on
 // to a few bytes of its GL context for good. Other builds never call this.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,5 +1,14 @@
 #include "game/level/BeforeStartUpgradePropertiesNode.h"
 
+#include "engine/core/Log.h"
+#include "game/car/player/PlayerCarAccelerationEffect.h"
+#include "game/core/GameLogicException.h"
+#include "game/data/GameDataSystem.h"
+#include "game/data/GameSetting.h"
+#include "game/data/SettingUtility.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+
 namespace game {
 
 const ProcedureGraphNodeAttribute& BeforeStartUpgradePropertiesNode::GraphNode() {
@@ -13,6 +22,31 @@ std::span<const NodeFlowOutPortAttribute> BeforeStartUpgradePropertiesNode::Flow
         {0, "属性升级完成", ""},
     };
     return ports;
+}
+
+void BeforeStartUpgradePropertiesNode::OnEnter() {
+    LoadAsync().Forget();
+}
+
+void BeforeStartUpgradePropertiesNode::OnExit() {
+    PlayerCarAccelerationEffect::SetCurrentLevelAccelerationTime();
+}
+
+engine::Task<void> BeforeStartUpgradePropertiesNode::LoadAsync() {
+    GameDataSystem* data = GameDataSystem::Get();
+    const GameSetting* setting = SettingUtility::GameSetting();
+    if (data == nullptr || setting == nullptr) {
+        throw GameLogicException("升级流程需要存档和游戏设置");
+    }
+    data->ResetCurrentLevelPlayerPropertyUpgradeData();
+    if (data->CurrentLevel() >= setting->LevelToShowUpgrade()) {
+        // The home screen with its upgrade buttons is built next; until then these levels
+        // start the way the first ones do.
+        engine::Log::Info("主界面还没有制作,第" + std::to_string(data->CurrentLevel()) +
+                          "关直接开始");
+    }
+    co_await UIUtility::OpenFormAsync(UIFormType::ControlForm());
+    ExitProcedure(0);
 }
 
 }  // namespace game

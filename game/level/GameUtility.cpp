@@ -1,9 +1,7 @@
 #include "game/level/GameUtility.h"
 
-#include <filesystem>
 #include <string>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/LevelCameraEntity.h"
@@ -47,23 +45,8 @@ void Report(const std::function<void(float)>& loadProgress, float progress) {
 
 // The coin and car indicator screens are built after the level; until their form files exist
 // the load goes on without them and says so.
-bool FormIsBuilt(int formType) {
-    std::string assetName;
-    int depth = 0;
-    if (!UIConfig::GetUiAssetNameAndDepth(formType, assetName, depth)) {
-        return false;
-    }
-    const std::string path = AssetPathUtility::GetUIFormAssetPath(assetName);
-    std::error_code error;
-    if (!std::filesystem::exists(engine::AssetDatabase::Instance().ResolvePath(path), error)) {
-        engine::Log::Info("界面还没有制作,跳过打开: " + path);
-        return false;
-    }
-    return true;
-}
-
 engine::Task<void> OpenFormIfBuilt(int formType) {
-    if (FormIsBuilt(formType)) {
+    if (UIUtility::IsFormBuilt(formType)) {
         co_await UIUtility::OpenFormAsync(formType);
     }
 }

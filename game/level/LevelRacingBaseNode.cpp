@@ -10,6 +10,9 @@
 #include "game/data/SettingUtility.h"
 #include "game/level/LevelTimerSystem.h"
 #include "game/report/ReportEventSystem.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/ControlTutorialForm.h"
 
 namespace game {
 
@@ -43,6 +46,10 @@ void LevelRacingBaseNode::Subscribe(bool subscribe) {
 
 void LevelRacingBaseNode::OnPlayerTouchDown(void*, framework::GameEventArgs&) {
     firstTouchHandled_ = true;
+    if (auto* tutorial =
+            UIUtility::GetForm<ControlTutorialForm>(UIFormType::ControlTutorialForm())) {
+        tutorial->CloseAnimation();
+    }
     const GameDataSystem* data = GameDataSystem::Get();
     if (ReportEventSystem* report = ReportEventSystem::Get()) {
         report->ReportProgressStart(data != nullptr ? data->Level() : 0);

@@ -1,5 +1,22 @@
 #include "game/level/LevelWaitingStartNode.h"
 
+#include "engine/core/Time.h"
+#include "framework/event/EventComponent.h"
+#include "game/core/Framework.h"
+#include "game/core/GameLogicException.h"
+#include "game/core/event/OnLevelRaceStartedEventArgs.h"
+#include "game/data/GameDataSystem.h"
+#include "game/data/GameSetting.h"
+#include "game/data/SettingUtility.h"
+#include "game/level/GameUtility.h"
+#include "game/level/LevelCameraSystem.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/quality/QualitySystem.h"
+#include "game/report/ReportEventSystem.h"
+#include "game/road/LevelRoadContentLoadSystem.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+
 namespace game {
 
 const ProcedureGraphNodeAttribute& LevelWaitingStartNode::GraphNode() {
@@ -14,6 +31,43 @@ std::span<const NodeFlowOutPortAttribute> LevelWaitingStartNode::FlowOutPorts() 
         {1, "追击关卡开始", ""},
     };
     return ports;
+}
+
+void LevelWaitingStartNode::OnEnter() {
+    StartGame().Forget();
+}
+
+engine::Task<void> LevelWaitingStartNode::StartGame() {
+    const LevelCarSystem* cars = LevelCarSystem::Get();
+    const LevelCameraSystem* cameras = LevelCameraSystem::Get();
+    const LevelRoadContentLoadSystem* content = LevelRoadContentLoadSystem::Get();
+    if (cars == nullptr || cameras == nullptr || content == nullptr) {
+        throw GameLogicException("关卡还没有载入,无法开始");
+    }
+    isChaseLevel_ = content->HaveEnemyCars();
+    GameUtility::AddPlayerCarLevelStartComponents(cars->PlayerCar(), isChaseLevel_);
+    GameUtility::SetCameraLevelStartComponents(cameras->CurrentCamera(), isChaseLevel_);
+    // The race statistics' time counting starts here once the statistics component exists.
+
+    const GameDataSystem* data = GameDataSystem::Get();
+    ReportEventSystem* report = ReportEventSystem::Get();
+    if (report != nullptr && data != nullptr) {
+        report->ReportLevelStart(data->CurrentLevel());
+    }
+    if (QualitySystem* quality = QualitySystem::Get()) {
+        quality->StartRecordAverageFrameRate();
+    }
+    const GameSetting* setting = SettingUtility::GameSetting();
+    engine::Time::SetTimeScale(setting != nullptr ? setting->TapToStartTimeScale() : 0.1f);
+
+    co_await UIUtility::OpenFormAsync(UIFormType::ControlTutorialForm());
+    if (report != nullptr && data != nullptr) {
+        report->ReportProgressTap(data->Level());
+    }
+    if (framework::EventComponent* hub = Framework::EventComponent()) {
+        hub->Fire(this, OnLevelRaceStartedEventArgs::Create());
+    }
+    ExitProcedure(isChaseLevel_ ? kChaseLevelPort : kNormalLevelPort);
 }
 
 }  // namespace game

@@ -18,6 +18,12 @@ public:
         lastLoginLoadingLevel_ = currentLevel;
         ++loginLoadingTimeReports_;
     }
+    // A level began, with the ever-growing level counter.
+    void ReportLevelStart(int currentLevel) { levelStarts_.push_back(currentLevel); }
+    const std::vector<int>& LevelStarts() const { return levelStarts_; }
+    // The tap prompt was shown, with the looping content level.
+    void ReportProgressTap(int level) { progressTaps_.push_back(level); }
+    const std::vector<int>& ProgressTaps() const { return progressTaps_; }
     // The player's first touch of a race, with the looping content level.
     void ReportProgressStart(int level) {
         lastProgressStartLevel_ = level;
@@ -43,6 +49,8 @@ private:
     int gameLaunchReports_ = 0;
     int loginLoadingTimeReports_ = 0;
     int progressStartReports_ = 0;
+    std::vector<int> levelStarts_;
+    std::vector<int> progressTaps_;
     int lastProgressStartLevel_ = 0;
     long long lastLoginLoadingTime_ = 0;
     int lastLoginLoadingLevel_ = 0;

@@ -1,0 +1,196 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "game/car/CarControlInput.h"
+#include "game/car/PlayerCarEntity.h"
+#include "game/car/PlayerCarSetting.h"
+#include "game/core/GameLayer.h"
+#include "game/core/procedure/GameProcedure.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/level/LevelRacingBaseNode.h"
+#include "game/road/RoadSystem.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/ControlForm.h"
+
+namespace app {
+
+namespace {
+
+bool HintPopupOpen() {
+    using game::UIFormType;
+    return game::UIUtility::IsFormOpened(UIFormType::TipsPopupForm()) ||
+           game::UIUtility::IsFormOpened(UIFormType::TutorialPopupForm()) ||
+           game::UIUtility::IsFormOpened(UIFormType::ObstaclePopupForm());
+}
+
+game::LevelRacingBaseNode* RacingNode() {
+    return dynamic_cast<game::LevelRacingBaseNode*>(game::GameProcedure::RunningNode());
+}
+
+game::PlayerCarEntity* PlayerCar() {
+    const game::LevelCarSystem* cars = game::LevelCarSystem::Get();
+    return cars != nullptr ? cars->PlayerCar() : nullptr;
+}
+
+// The nearest hit of a box the size of a car swept down the lane, or infinity.
+float NearestAlongLane(const engine::Vector3& from, std::uint32_t mask,
+                       engine::QueryTriggerInteraction triggers) {
+    std::array<engine::RaycastHit, 8> hits{};
+    const int count = engine::Physics::BoxCastNonAlloc(
+        from, engine::Vector3(0.9f, 0.5f, 0.5f), engine::Vector3(0.0f, 0.0f, 1.0f), hits,
+        engine::Quat::Identity(), AutopilotLanes::kLookahead, mask, triggers);
+    float nearest = LaneView::kNothing;
+    for (int i = 0; i < count; ++i) {
+        nearest = std::min(nearest, hits[static_cast<std::size_t>(i)].distance);
+    }
+    return nearest;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(std::uint32_t seed) : random_(seed) {}
+
+float Autopilot::Reaction() {
+    std::uniform_real_distribution<float> reaction(kMinReaction, kMaxReaction);
+    return reaction(random_);
+}
+
+void Autopilot::Update(float unscaledDeltaTime, int screenWidth, int screenHeight) {
+    if (dragging_) {
+        AdvanceDrag();
+        return;
+    }
+    const Want want = Decide(unscaledDeltaTime);
+    if (want != pending_) {
+        // Something new to do: a person notices it only after a moment.
+        pending_ = want;
+        wait_ = want == Want::Steer ? 0.0f : Reaction();
+    }
+    if (want == Want::Nothing) {
+        return;
+    }
+    wait_ -= unscaledDeltaTime;
+    if (wait_ > 0.0f) {
+        return;
+    }
+    const engine::Vector2 centre(screenWidth * 0.5f, screenHeight * 0.5f);
+    switch (want) {
+        case Want::TapPopup:
+            Tap(centre);
+            pending_ = Want::Nothing;
+            break;
+        case Want::FirstTouch:
+            Tap(engine::Vector2(screenWidth * 0.5f, screenHeight * 0.3f));
+            pending_ = Want::Nothing;
+            break;
+        case Want::Steer:
+            decisionTimer_ -= unscaledDeltaTime;
+            if (decisionTimer_ <= 0.0f) {
+                decisionTimer_ = kDecisionInterval;
+                if (PlanSteering(screenWidth, screenHeight)) {
+                    wait_ = Reaction() * 0.5f;
+                }
+            }
+            break;
+        case Want::Nothing:
+            break;
+    }
+}
+
+Autopilot::Want Autopilot::Decide(float unscaledDeltaTime) {
+    if (HintPopupOpen()) {
+        popupOpenSeconds_ += unscaledDeltaTime;
+        return popupOpenSeconds_ >= kPopupReadSeconds ? Want::TapPopup : Want::Nothing;
+    }
+    popupOpenSeconds_ = 0.0f;
+    game::LevelRacingBaseNode* racing = RacingNode();
+    if (racing == nullptr) {
+        return Want::Nothing;
+    }
+    if (!racing->FirstTouchHandled()) {
+        return Want::FirstTouch;
+    }
+    return PlayerCar() != nullptr ? Want::Steer : Want::Nothing;
+}
+
+bool Autopilot::PlanSteering(int screenWidth, int screenHeight) {
+    game::PlayerCarEntity* car = PlayerCar();
+    const game::RoadSystem* road = game::RoadSystem::Get();
+    if (car == nullptr || road == nullptr) {
+        return false;
+    }
+    auto* input = car->GetComponent<game::CarControlInput>(game::CarControlInput::UniqueId());
+    const std::vector<float>& centres = road->RoadLaneCenterPositionXArray();
+    if (input == nullptr || centres.empty() || centres.size() > lanes_.size()) {
+        return false;
+    }
+    const engine::Vector3 position = car->CachedTransform()->Position();
+    const float front = position.z + 2.6f;
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const engine::Vector3 from(centres[i], 0.7f, front);
+        LaneView& lane = lanes_[i];
+        lane.obstacleAhead = NearestAlongLane(from,
+                                              game::GameLayerMask::StaticRoadObstacle |
+                                                  game::GameLayerMask::DynamicRoadObstacle |
+                                                  game::GameLayerMask::NpcCar,
+                                              engine::QueryTriggerInteraction::Ignore);
+        lane.boostAhead = NearestAlongLane(from, game::GameLayerMask::AccelerationArea,
+                                           engine::QueryTriggerInteraction::Collide);
+        lane.targetAhead = NearestAlongLane(from, game::GameLayerMask::EnemyCar,
+                                            engine::QueryTriggerInteraction::Ignore);
+    }
+    const std::span<const LaneView> view(lanes_.data(), centres.size());
+    const int current =
+        road->GetLaneIndexForPosition(engine::Vector3(input->ControlPositionX(), 0, 0));
+    const int chosen = AutopilotLanes::ChooseLane(view, current);
+    const float offset = centres[static_cast<std::size_t>(chosen)] - input->ControlPositionX();
+    if (std::abs(offset) < 0.3f) {
+        return false;
+    }
+    // A drag across the whole control area moves the target by the car's side move distance.
+    float panelWidth = static_cast<float>(screenWidth);
+    if (const auto* form =
+            game::UIUtility::GetForm<game::ControlForm>(game::UIFormType::ControlForm())) {
+        panelWidth = form->ControlPanelSize().x;
+    }
+    const float sideMoveDistance = car->PlayerCarSetting().SpeedProperty().SideMoveDistance();
+    if (sideMoveDistance <= 0.0f || panelWidth <= 0.0f) {
+        return false;
+    }
+    const float pixels = offset / sideMoveDistance * panelWidth;
+    dragging_ = true;
+    dragFramesLeft_ = kDragFrames;
+    dragStep_ = pixels / static_cast<float>(kDragFrames);
+    dragPosition_ = engine::Vector2(screenWidth * 0.5f, screenHeight * 0.3f);
+    engine::EventSystem::Instance().PointerDown(kPointerId, dragPosition_);
+    ++drags_;
+    return true;
+}
+
+void Autopilot::AdvanceDrag() {
+    engine::EventSystem& events = engine::EventSystem::Instance();
+    if (dragFramesLeft_ > 0) {
+        dragPosition_.x += dragStep_;
+        events.PointerMove(kPointerId, dragPosition_);
+        --dragFramesLeft_;
+        return;
+    }
+    events.PointerUp(kPointerId, dragPosition_);
+    dragging_ = false;
+}
+
+void Autopilot::Tap(const engine::Vector2& point) {
+    engine::EventSystem& events = engine::EventSystem::Instance();
+    events.PointerDown(kPointerId, point);
+    events.PointerUp(kPointerId, point);
+    ++taps_;
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+#include "app/AutopilotLanes.h"
+#include "engine/math/MathTypes.h"
+
+namespace app {
+
+// Plays the game like a person through the real input path: it looks at the game to decide
+// and acts only with pointer events on the screen, a little late and spread over frames as a
+// finger would. It taps pop-ups away once they ask for a tap, gives the race its first touch
+// and drags on the control area to steer for the lane it judges best.
+class Autopilot {
+public:
+    // Never used by a mouse, a finger or the keyboard pointer.
+    static constexpr int kPointerId = 7;
+    // A person needs this long to react, in real seconds.
+    static constexpr float kMinReaction = 0.25f;
+    static constexpr float kMaxReaction = 0.6f;
+    // Hint pop-ups accept their tap once the tap-to-continue line shows.
+    static constexpr float kPopupReadSeconds = 3.2f;
+    // A steering drag is spread over this many frames.
+    static constexpr int kDragFrames = 8;
+    // Lanes are judged again this often (real seconds).
+    static constexpr float kDecisionInterval = 0.2f;
+
+    explicit Autopilot(std::uint32_t seed);
+
+    // Called once per frame from the input phase, before the UI routes the frame's pointers.
+    void Update(float unscaledDeltaTime, int screenWidth, int screenHeight);
+
+    int Taps() const { return taps_; }
+    int Drags() const { return drags_; }
+
+private:
+    enum class Want { Nothing, TapPopup, FirstTouch, Steer };
+
+    Want Decide(float unscaledDeltaTime);
+    // Starts a steering drag when the chosen lane differs from the car's target; false when
+    // no steering is needed.
+    bool PlanSteering(int screenWidth, int screenHeight);
+    void Tap(const engine::Vector2& point);
+    void AdvanceDrag();
+    float Reaction();
+
+    std::mt19937 random_;
+    float wait_ = 0.0f;
+    float decisionTimer_ = 0.0f;
+    float popupOpenSeconds_ = 0.0f;
+    Want pending_ = Want::Nothing;
+    // The drag in progress.
+    bool dragging_ = false;
+    int dragFramesLeft_ = 0;
+    engine::Vector2 dragPosition_{0.0f};
+    float dragStep_ = 0.0f;
+    int taps_ = 0;
+    int drags_ = 0;
+    std::array<LaneView, 8> lanes_{};
+};
+
+}  // namespace app

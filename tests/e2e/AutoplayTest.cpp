@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "game/car/PlayerCarEntity.h"
+#include "game/core/procedure/GameProcedure.h"
+#include "game/level/ChaseLevelRacingNode.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/level/LevelWaitingStartNode.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
+#include "game/utility/TypeName.h"
+#include "tests/game/level/ShippedGameFixture.h"
+
+namespace app {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The autopilot plays from a fresh save, headless, through the real pointer path.
+class AutoplayTest : public game::testing::ShippedGameFixture {
+protected:
+    void SetUp() override {
+        ShippedGameFixture::SetUp();
+        Autopilot* pilot = &autopilot;
+        engine::MainLoop::Instance().SetInputHook([pilot] {
+            pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
+                          engine::Screen::Height());
+            engine::EventSystem::Instance().Process();
+        });
+    }
+
+    // One frame, noting which node runs and what the player sees.
+    void Step() {
+        RunFrame();
+        const game::ProcedureNodeBase* node = game::GameProcedure::RunningNode();
+        std::string name = node != nullptr ? game::TypeFullName(typeid(*node)) : "none";
+        name = name.substr(name.rfind(':') + 1);
+        if (nodes.empty() || nodes.back() != name) {
+            nodes.push_back(name);
+        }
+        if (game::UIUtility::IsFormOpened(game::UIFormType::TipsPopupForm())) {
+            sawTips = true;
+        }
+        if (game::UIUtility::IsFormOpened(game::UIFormType::ControlForm())) {
+            sawControl = true;
+        }
+    }
+
+    Autopilot autopilot{5};
+    std::vector<std::string> nodes;
+    bool sawTips = false;
+    bool sawControl = false;
+};
+
+TEST_F(AutoplayTest, FromAFreshSaveTheAutopilotTapsThroughToADrivingChase) {
+    int frames = 0;
+    while (
+        frames < 60 * 30 &&
+        dynamic_cast<game::LevelWaitingStartNode*>(game::GameProcedure::RunningNode()) == nullptr &&
+        dynamic_cast<game::LevelRacingBaseNode*>(game::GameProcedure::RunningNode()) == nullptr) {
+        Step();
+        ++frames;
+    }
+    // Slow motion from the waiting start until the first touch.
+    int slowFrames = 0;
+    auto* racing = dynamic_cast<game::LevelRacingBaseNode*>(game::GameProcedure::RunningNode());
+    while (frames < 60 * 40 && (racing == nullptr || !racing->FirstTouchHandled())) {
+        Step();
+        ++frames;
+        racing = dynamic_cast<game::LevelRacingBaseNode*>(game::GameProcedure::RunningNode());
+        if (racing != nullptr && !racing->FirstTouchHandled()) {
+            EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
+            ++slowFrames;
+        }
+    }
+    ASSERT_NE(racing, nullptr) << "no race after " << frames << " frames";
+    ASSERT_TRUE(racing->FirstTouchHandled());
+    EXPECT_GT(slowFrames, 10) << "a person takes a moment before the first touch";
+    EXPECT_THAT(nodes, ElementsAre("GameStartUpInitNode", "LevelFirstLoadNode", "TutorialNode",
+                                   "BeforeStartUpgradePropertiesNode", "LevelWaitingStartNode",
+                                   "ChaseLevelRacingNode"));
+    EXPECT_TRUE(sawTips);
+    EXPECT_TRUE(sawControl);
+    EXPECT_FALSE(game::UIUtility::IsFormOpened(game::UIFormType::TipsPopupForm()));
+
+    // Back to full speed after the configured half second of real time, exactly: the tween
+    // took its first step in the frame that handled the touch.
+    int tweenFrames = 1;
+    while (engine::Time::TimeScale() < 1.0f && tweenFrames < 120) {
+        Step();
+        ++tweenFrames;
+    }
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(tweenFrames, 30) << "0.5 s at 60 frames a second";
+
+    // Then it drives, changing lanes.
+    game::PlayerCarEntity* car = game::LevelCarSystem::Get()->PlayerCar();
+    const float startZ = car->CachedTransform()->Position().z;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    for (int i = 0; i < 60 * 40; ++i) {
+        Step();
+        const float x = car->CachedTransform()->Position().x;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+    }
+    EXPECT_GT(car->CachedTransform()->Position().z - startZ, 200.0f);
+    EXPECT_GT(maxX - minX, 3.0f) << "the car never left its lane";
+    EXPECT_GT(autopilot.Drags(), 0);
+}
+
+}  // namespace
+}  // namespace app
