@@ -33,6 +33,7 @@ void BeforeStartUpgradePropertiesNode::OnExit() {
 }
 
 engine::Task<void> BeforeStartUpgradePropertiesNode::LoadAsync() {
+    const std::weak_ptr<const void> life = LifeToken();
     GameDataSystem* data = GameDataSystem::Get();
     const GameSetting* setting = SettingUtility::GameSetting();
     if (data == nullptr || setting == nullptr) {
@@ -46,6 +47,9 @@ engine::Task<void> BeforeStartUpgradePropertiesNode::LoadAsync() {
                           "关直接开始");
     }
     co_await UIUtility::OpenFormAsync(UIFormType::ControlForm());
+    if (life.expired()) {
+        co_return;
+    }
     ExitProcedure(0);
 }
 

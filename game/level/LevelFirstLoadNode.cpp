@@ -41,14 +41,24 @@ void LevelFirstLoadNode::OnExit() {
 }
 
 engine::Task<void> LevelFirstLoadNode::LoadAsync() {
+    const std::weak_ptr<const void> life = LifeToken();
     UIUtility::ShowBlackMask(kFadeSeconds);
     loadingForm_ = co_await UIUtility::OpenFormAsync<LoadingForm>(UIFormType::LoadingForm());
+    if (life.expired()) {
+        co_return;
+    }
     UIUtility::HideBlackMask(kFadeSeconds);
     const auto started = std::chrono::steady_clock::now();
 
     co_await LoadLevelContentAsync();
+    if (life.expired()) {
+        co_return;
+    }
 
     co_await UIUtility::ShowBlackMaskAsync(kFadeSeconds);
+    if (life.expired()) {
+        co_return;
+    }
     UIUtility::CloseForm(UIFormType::LoadingForm());
     loadingForm_ = nullptr;
     UIUtility::HideBlackMask(kFadeSeconds);

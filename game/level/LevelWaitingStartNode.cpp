@@ -38,6 +38,7 @@ void LevelWaitingStartNode::OnEnter() {
 }
 
 engine::Task<void> LevelWaitingStartNode::StartGame() {
+    const std::weak_ptr<const void> life = LifeToken();
     const LevelCarSystem* cars = LevelCarSystem::Get();
     const LevelCameraSystem* cameras = LevelCameraSystem::Get();
     const LevelRoadContentLoadSystem* content = LevelRoadContentLoadSystem::Get();
@@ -61,6 +62,9 @@ engine::Task<void> LevelWaitingStartNode::StartGame() {
     engine::Time::SetTimeScale(setting != nullptr ? setting->TapToStartTimeScale() : 0.1f);
 
     co_await UIUtility::OpenFormAsync(UIFormType::ControlTutorialForm());
+    if (life.expired()) {
+        co_return;
+    }
     if (report != nullptr && data != nullptr) {
         report->ReportProgressTap(data->Level());
     }

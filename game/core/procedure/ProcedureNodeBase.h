@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace game {
 
@@ -19,9 +20,15 @@ public:
 
     // Leaves this node through the given port (see GameProcedure::ChangeProcedure).
     void ExitProcedure(std::int32_t flowOutPortId);
+    // Expires when the node is freed. A node's fire-and-forget routine keeps a copy and checks
+    // it after each wait, since the graph may have moved on (or shut down) meanwhile.
+    std::weak_ptr<const void> LifeToken() const { return life_; }
 
 protected:
     std::int32_t id = 0;
+
+private:
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 }  // namespace game
