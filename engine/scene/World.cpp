@@ -162,6 +162,7 @@ GameObject* World::AddObject(std::string name, Scene* scene) {
     }
     objects_.push_back(
         std::unique_ptr<GameObject>(new GameObject(std::move(name), nextInstanceId_++, scene)));
+    ++objectsVersion_;
     return objects_.back().get();
 }
 
@@ -267,6 +268,7 @@ void World::DestroyObjectNow(GameObject* object) {
         // Move out first: the object's destructor must not run while it is still listed.
         std::unique_ptr<GameObject> doomed = std::move(*it);
         objects_.erase(it);
+        ++objectsVersion_;
     }
 }
 

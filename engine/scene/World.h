@@ -61,6 +61,9 @@ public:
 
     std::size_t ObjectCount() const { return objects_.size(); }
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // Changes whenever an object is added or removed, and never repeats, so a cache of the
+    // live objects knows when to refresh.
+    std::uint64_t ObjectsVersion() const { return objectsVersion_; }
 
     void RunUpdate();
     void RunLateUpdate();
@@ -91,6 +94,7 @@ private:
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t objectsVersion_ = 0;
     std::uint64_t nextInstanceId_ = 1;
     BehaviourList behaviours_;
     std::vector<Component*> destroyedComponents_;

@@ -165,9 +165,10 @@ void EventSystem::Process() {
     // Objects are only freed at the end of a frame, so links checked once here stay good for
     // every handler this call runs.
     ForgetDeadLinks();
-    std::vector<QueuedInput> inputs;
-    inputs.swap(queue_);
-    for (const QueuedInput& input : inputs) {
+    // Two buffers trade places each frame, so a steady stream of input allocates nothing.
+    processing_.clear();
+    processing_.swap(queue_);
+    for (const QueuedInput& input : processing_) {
         PointerState& state = StateFor(input.pointerId);
         switch (input.kind) {
             case InputKind::Down:
@@ -351,14 +352,16 @@ void EventSystem::RememberLinks(PointerState& state) {
 }
 
 void EventSystem::ForgetDeadLinks() {
-    std::unordered_map<const GameObject*, std::uint64_t> alive;
-    const auto liveObjects = [&]() -> const auto& {
-        if (alive.empty()) {
-            for (const auto& object : World::Instance().Objects()) {
-                alive.emplace(object.get(), object->InstanceId());
+    const auto liveObjects = [this]() -> const auto& {
+        const World& world = World::Instance();
+        if (aliveObjectsVersion_ != world.ObjectsVersion()) {
+            aliveObjects_.clear();
+            for (const auto& object : world.Objects()) {
+                aliveObjects_.emplace(object.get(), object->InstanceId());
             }
+            aliveObjectsVersion_ = world.ObjectsVersion();
         }
-        return alive;
+        return aliveObjects_;
     };
     for (auto& [id, state] : pointers_) {
         const auto links = state->Links();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/MathTypes.h"
@@ -97,7 +99,13 @@ private:
     static void RememberLinks(PointerState& state);
 
     std::vector<QueuedInput> queue_;
+
+    std::vector<QueuedInput> processing_;
     std::map<int, std::unique_ptr<PointerState>> pointers_;
+    // The live objects by address, refreshed only when the world's object list changed, so a
+    // steady frame looks links up without building anything.
+    std::unordered_map<const GameObject*, std::uint64_t> aliveObjects_;
+    std::uint64_t aliveObjectsVersion_ = ~std::uint64_t{0};
     float dragThreshold_ = kDefaultDragThreshold;
 };
 
