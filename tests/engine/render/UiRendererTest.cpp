@@ -458,7 +458,7 @@ TEST_F(UiRendererTest, ScreenshotOfASmallUi) {
     text->SetAlignment(TextAnchor::MiddleCenter);
 
     Frame();
-    GetRenderer().SaveScreenshot("/tmp/ui-shot.png");
+    GetRenderer().SaveScreenshot(::testing::TempDir() + "ui-shot.png");
 
     const PixelBuffer frame = GetRenderer().ReadPixels();
     // The track spans x 70..470 on screen and the bar is filled to 70 %.
