@@ -1,6 +1,7 @@
 #include "game/car/player/PlayerCarStartBoostForwardSpeedUpdater.h"
 
 #include "engine/math/Mathf.h"
+#include "game/camera/CameraForwardFollowChasePoint.h"
 #include "game/camera/LevelCameraEntity.h"
 #include "game/car/CarSpeedProperty.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
@@ -32,11 +33,11 @@ void PlayerCarStartBoostForwardSpeedUpdater::HandOver() {
     if (!car->ContainComponent(PlayerCarChasePositionEvaluate::UniqueId())) {
         car->AddComponent(new PlayerCarChasePositionEvaluate());
     }
-    if (cameraChasePointSwitch_) {
-        LevelCameraSystem* cameras = LevelCameraSystem::Get();
-        if (cameras != nullptr && cameras->CurrentCamera() != nullptr) {
-            cameraChasePointSwitch_(*cameras->CurrentCamera());
-        }
+    // The chase point exists by now, so the camera's new follow finds it.
+    LevelCameraSystem* cameras = LevelCameraSystem::Get();
+    if (cameras != nullptr && cameras->CurrentCamera() != nullptr) {
+        CameraForwardFollow::Replace(*cameras->CurrentCamera(),
+                                     new CameraForwardFollowChasePoint());
     }
 }
 

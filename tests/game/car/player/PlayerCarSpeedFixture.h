@@ -19,7 +19,6 @@
 #include "game/car/player/PlayerCarAccelerationEffect.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
 #include "game/car/player/PlayerCarForwardSpeedUpdater.h"
-#include "game/car/player/PlayerCarStartBoostForwardSpeedUpdater.h"
 #include "game/core/GameLayer.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
@@ -82,7 +81,6 @@ protected:
         engine::PhysicsWorld::Instance().Reset();
     }
     void TearDown() override {
-        PlayerCarStartBoostForwardSpeedUpdater::SetCameraChasePointSwitch({});
         LevelFixture::TearDown();
         engine::PhysicsWorld::Instance().Reset();
     }

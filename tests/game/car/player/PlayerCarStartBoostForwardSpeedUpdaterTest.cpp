@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/camera/CameraForwardFollowCar.h"
+#include "game/camera/CameraForwardFollowChasePoint.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
 #include "game/car/player/PlayerCarForwardMovement.h"
 #include "game/car/player/PlayerCarInRaceForwardSpeedUpdater.h"
@@ -22,6 +24,10 @@ struct RampCase {
 
 class PlayerCarStartBoostForwardSpeedUpdaterTest : public PlayerCarSpeedFixture,
                                                    public ::testing::WithParamInterface<RampCase> {
+protected:
+    static CameraForwardFollow* ForwardFollow(const LevelCameraEntity* camera) {
+        return camera->GetComponent<CameraForwardFollow>(CameraForwardFollow::UniqueId());
+    }
 };
 
 TEST_P(PlayerCarStartBoostForwardSpeedUpdaterTest,
@@ -31,17 +37,7 @@ TEST_P(PlayerCarStartBoostForwardSpeedUpdaterTest,
         5.0f, R"({"normalMaxForwardSpeed": )" + std::to_string(ramp.cruisingSpeed) +
                   R"(, "normalForwardAcceleration": )" + std::to_string(ramp.acceleration) + "}");
     LevelCameraEntity* camera = AddCamera(4.0f, 2.0f, 2.0f);
-    int switches = 0;
-    LevelCameraEntity* switchedCamera = nullptr;
-    bool handedOverBeforeSwitch = false;
-    PlayerCarStartBoostForwardSpeedUpdater::SetCameraChasePointSwitch(
-        [&](LevelCameraEntity& current) {
-            ++switches;
-            switchedCamera = &current;
-            handedOverBeforeSwitch =
-                dynamic_cast<PlayerCarInRaceForwardSpeedUpdater*>(Updater(car)) != nullptr &&
-                Get<PlayerCarChasePositionEvaluate>(car) != nullptr;
-        });
+    camera->AddComponent(new CameraForwardFollowCar());
     car->AddComponent(new PlayerCarStartBoostForwardSpeedUpdater());
     car->AddComponent(new PlayerCarForwardMovement());
     ASSERT_EQ(Updater(car)->RealForwardSpeed(), 0.0f);
@@ -53,8 +49,9 @@ TEST_P(PlayerCarStartBoostForwardSpeedUpdaterTest,
         EXPECT_FLOAT_EQ(updater->RealForwardSpeed(), ramp.acceleration * kFrame * frame);
         EXPECT_EQ(updater->VirtualForwardSpeed(), updater->RealForwardSpeed());
         EXPECT_EQ(Get<PlayerCarChasePositionEvaluate>(car), nullptr);
+        EXPECT_NE(dynamic_cast<CameraForwardFollowCar*>(ForwardFollow(camera)), nullptr)
+            << "frame " << frame;
     }
-    EXPECT_EQ(switches, 0);
 
     Frame();
     auto* inRace = dynamic_cast<PlayerCarInRaceForwardSpeedUpdater*>(Updater(car));
@@ -65,12 +62,13 @@ TEST_P(PlayerCarStartBoostForwardSpeedUpdaterTest,
     ASSERT_NE(chase, nullptr);
     // Placed where the car stood and run with it for the rest of the frame.
     EXPECT_FLOAT_EQ(chase->EvaluatePositionZ(), Z(car));
-    EXPECT_EQ(switches, 1);
-    EXPECT_EQ(switchedCamera, camera);
-    EXPECT_TRUE(handedOverBeforeSwitch);
+    // The camera's follow was swapped after the chase point existed, or attaching it would
+    // have thrown.
+    CameraForwardFollow* follow = ForwardFollow(camera);
+    ASSERT_NE(dynamic_cast<CameraForwardFollowChasePoint*>(follow), nullptr);
 
     Frames(10);
-    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(ForwardFollow(camera), follow);
     EXPECT_EQ(Updater(car)->RealForwardSpeed(), ramp.cruisingSpeed);
 }
 
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Ramps, PlayerCarStartBoostForwardSpeedUpdaterTest,
 
 using PlayerCarStartBoostTest = PlayerCarSpeedFixture;
 
-TEST_F(PlayerCarStartBoostTest, TheRampHandsOverWithoutACameraOrACameraSwitch) {
+TEST_F(PlayerCarStartBoostTest, TheRampHandsOverWithoutACamera) {
     PlayerCarEntity* car = AddCar();
     car->AddComponent(new PlayerCarStartBoostForwardSpeedUpdater());
     Frames(64);

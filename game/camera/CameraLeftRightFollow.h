@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/camera/LevelCameraEntity.h"
+#include "game/core/UniqueIdGenerator.h"
+#include "game/entity/EntityComponentPriority.h"
+#include "game/entity/TypedComponentBases.h"
+
+namespace game {
+
+// Decides the level camera's sideways offset from the road centre. Every sideways follow
+// shares this id, so the camera holds one at a time; a replacement takes the offset over
+// from the one before so the camera does not jump.
+class CameraLeftRightFollow : public SpecificEntityComponentBase<LevelCameraEntity> {
+public:
+    static std::int32_t UniqueId() {
+        static const std::int32_t id = UniqueIdGenerator::GetUniqueId();
+        return id;
+    }
+    std::int32_t ID() const final { return UniqueId(); }
+    std::int32_t Priority() const final { return EntityComponentPriority::BeforeMovement; }
+    bool NeedLateUpdate() const final { return true; }
+
+    // Camera X relative to the road centre.
+    float CameraPositionXInRoadMiddle() const { return cameraPositionXInRoadMiddle_; }
+    void SetCameraPositionXInRoadMiddle(float value) { cameraPositionXInRoadMiddle_ = value; }
+
+protected:
+    CameraLeftRightFollow() = default;
+
+private:
+    float cameraPositionXInRoadMiddle_ = 0.0f;
+};
+
+}  // namespace game
