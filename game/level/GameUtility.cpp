@@ -4,7 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
+#include "game/camera/CameraForwardFollowCar.h"
+#include "game/camera/CameraForwardFollowChasePoint.h"
+#include "game/camera/CameraGameStartedMovementController.h"
+#include "game/camera/CameraInRaceCarSpeedUpUpdater.h"
+#include "game/camera/CameraLeftRightFollowCar.h"
+#include "game/camera/CameraSetting.h"
 #include "game/camera/LevelCameraEntity.h"
+#include "game/camera/NormalCameraBehaviour.h"
 #include "game/car/CarSideMovement.h"
 #include "game/car/CarSteerAngleControl.h"
 #include "game/car/CarVelocityMeter.h"
@@ -155,12 +162,30 @@ void GameUtility::AddPlayerCarLevelStartComponents(PlayerCarEntity* playerCarEnt
     }
 }
 
-void GameUtility::SetCameraLevelStartComponents(LevelCameraEntity*, bool) {
-    // The race camera arrives with the camera rig.
+// The crash camera's updater joins the end of this list with the enemy crash.
+void GameUtility::SetCameraLevelStartComponents(LevelCameraEntity* cameraEntity,
+                                                bool isChaseLevel) {
+    if (cameraEntity == nullptr) {
+        throw GameLogicException("没有关卡相机,无法开始关卡");
+    }
+    LevelCameraEntity& camera = *cameraEntity;
+    camera.RemoveComponent(NormalCameraBehaviour::UniqueId());
+    if (isChaseLevel) {
+        camera.AddComponent(new CameraForwardFollowChasePoint());
+    } else {
+        auto* follow = new CameraForwardFollowCar();
+        follow->SetInitOffsetZ(camera.CameraSetting().NormalFollowProperty().FollowOffsetZ());
+        camera.AddComponent(follow);
+    }
+    camera.AddComponent(new CameraLeftRightFollowCar());
+    camera.AddComponent(new CameraInRaceCarSpeedUpUpdater());
+    camera.AddComponent(new CameraGameStartedMovementController());
 }
 
-void GameUtility::AddCameraReadyComponents(LevelCameraEntity*) {
-    // The pre-race follow component arrives with the camera rig.
+void GameUtility::AddCameraReadyComponents(LevelCameraEntity* cameraEntity) {
+    if (cameraEntity != nullptr) {
+        cameraEntity->AddComponent(new NormalCameraBehaviour());
+    }
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "game/car/player/PlayerCarAccelerationEffect.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
 #include "game/car/player/PlayerCarForwardMovement.h"
+#include "game/level/GameUtility.h"
 #include "game/road/RoadSystem.h"
 #include "tests/game/car/player/PlayerCarSpeedFixture.h"
 
@@ -66,17 +67,7 @@ protected:
 
     // What the level adds to the camera when the race starts, the crash camera left out.
     static void AddLevelStartComponents(LevelCameraEntity* camera, bool isChaseLevel) {
-        camera->RemoveComponent(NormalCameraBehaviour::UniqueId());
-        if (isChaseLevel) {
-            camera->AddComponent(new CameraForwardFollowChasePoint());
-        } else {
-            auto* follow = new CameraForwardFollowCar();
-            follow->SetInitOffsetZ(camera->CameraSetting().NormalFollowProperty().FollowOffsetZ());
-            camera->AddComponent(follow);
-        }
-        camera->AddComponent(new CameraLeftRightFollowCar());
-        camera->AddComponent(new CameraInRaceCarSpeedUpUpdater());
-        camera->AddComponent(new CameraGameStartedMovementController());
+        GameUtility::SetCameraLevelStartComponents(camera, isChaseLevel);
     }
 
     // Starts a boost on the car that lasts the given seconds.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/camera/LevelCameraEntity.h"
+#include "game/camera/NormalCameraBehaviour.h"
 #include "game/core/GameLogicException.h"
 #include "game/core/SystemEntry.h"
 #include "game/level/GameUtility.h"
@@ -66,6 +67,8 @@ TEST_F(LevelAssemblyTest, TheLevelLoadsInOrderAndReportsItsProgress) {
     ASSERT_NE(LevelCameraSystem::Get()->CurrentCamera(), nullptr);
     EXPECT_EQ(LevelCameraSystem::Get()->CurrentCamera()->TargetPlayerCar(),
               LevelCarSystem::Get()->PlayerCar());
+    EXPECT_TRUE(LevelCameraSystem::Get()->CurrentCamera()->ContainComponent(
+        NormalCameraBehaviour::UniqueId()));
 }
 
 TEST_F(LevelAssemblyTest, NoProgressCallbackIsFine) {

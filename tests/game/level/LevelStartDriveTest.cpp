@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Transform.h"
+#include "game/camera/LevelCameraEntity.h"
 #include "game/car/CarControlInput.h"
 #include "game/car/PlayerCarEntity.h"
 #include "game/car/PlayerCarSetting.h"
@@ -11,6 +12,7 @@
 #include "game/car/player/PlayerCarInRaceForwardSpeedUpdater.h"
 #include "game/car/player/PlayerCarStartBoostForwardSpeedUpdater.h"
 #include "game/level/GameUtility.h"
+#include "game/level/LevelCameraSystem.h"
 #include "game/level/LevelCarSystem.h"
 #include "game/road/LevelRoadContentLoadSystem.h"
 #include "game/road/RoadContentContainerEntity.h"
@@ -60,6 +62,8 @@ TEST_F(LevelStartDriveTest, MinutesOfDrivingKeepAWindowOfRoadAroundTheCar) {
     PlayerCarEntity* car = LoadedCar();
     ASSERT_NE(car, nullptr);
     GameUtility::AddPlayerCarLevelStartComponents(car, true);
+    LevelCameraEntity* camera = LevelCameraSystem::Get()->CurrentCamera();
+    GameUtility::SetCameraLevelStartComponents(camera, true);
     const RoadSystem* road = RoadSystem::Get();
     const LevelRoadContentLoadSystem* content = LevelRoadContentLoadSystem::Get();
     std::size_t mostSegments = 0;
@@ -72,6 +76,10 @@ TEST_F(LevelStartDriveTest, MinutesOfDrivingKeepAWindowOfRoadAroundTheCar) {
         // Ahead: never less than the request distance minus one frame's travel and a segment.
         EXPECT_GT(road->CurrentRoadEndPosition().z - z, 40.0f) << "at " << second << " s";
         EXPECT_LE(z - road->CurrentRoadStartPosition().z, 50.0f + 60.0f) << "at " << second << " s";
+        // The camera rides behind the car the whole way.
+        const float cameraZ = camera->CachedTransform()->Position().z;
+        EXPECT_LT(cameraZ, z) << "at " << second << " s";
+        EXPECT_GT(cameraZ, z - 30.0f) << "at " << second << " s";
         mostSegments = std::max(mostSegments, road->AllRoadEntities().size());
         mostContainers = std::max(mostContainers, content->RoadContentContainers().size());
         if (!content->RoadContentContainers().empty()) {
