@@ -15,9 +15,12 @@
 #include "engine/ui/EventSystem.h"
 #include "game/car/PlayerCarEntity.h"
 #include "game/core/procedure/GameProcedure.h"
+#include "game/data/GameDataSystem.h"
 #include "game/level/ChaseLevelRacingNode.h"
 #include "game/level/LevelCarSystem.h"
+#include "game/level/LevelFirstLoadNode.h"
 #include "game/level/LevelWaitingStartNode.h"
+#include "game/road/LevelRoadContentLoadSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 #include "game/utility/TypeName.h"
@@ -119,6 +122,29 @@ TEST_F(AutoplayTest, FromAFreshSaveTheAutopilotTapsThroughToADrivingChase) {
     EXPECT_GT(car->CachedTransform()->Position().z - startZ, 200.0f);
     EXPECT_GT(maxX - minX, 3.0f) << "the car never left its lane";
     EXPECT_GT(autopilot.Drags(), 0);
+}
+
+TEST_F(AutoplayTest, ARaceLevelStartsThroughTheNormalRacingNode) {
+    int frames = 0;
+    while (frames < 600 &&
+           dynamic_cast<game::LevelFirstLoadNode*>(game::GameProcedure::RunningNode()) == nullptr) {
+        Step();
+        ++frames;
+    }
+    // Straight to the race level: the loading screen is still opening, so nothing is loaded.
+    ASSERT_NE(game::GameDataSystem::Get(), nullptr);
+    game::GameDataSystem::Get()->IncreaseLevel();
+    ASSERT_EQ(game::GameDataSystem::Get()->Level(), 2);
+    while (frames < 60 * 40 && dynamic_cast<game::LevelRacingBaseNode*>(
+                                   game::GameProcedure::RunningNode()) == nullptr) {
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(nodes.back(), "NormalLevelRacingNode");
+    ASSERT_NE(game::LevelRoadContentLoadSystem::Get(), nullptr);
+    EXPECT_TRUE(game::LevelRoadContentLoadSystem::Get()->HaveRacingNpcCars());
+    EXPECT_FALSE(game::LevelRoadContentLoadSystem::Get()->HaveEnemyCars());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
 }
 
 }  // namespace
