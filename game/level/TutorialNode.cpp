@@ -33,6 +33,7 @@ void TutorialNode::OnEnter() {
 }
 
 engine::Task<void> TutorialNode::RunAsync() {
+    const std::weak_ptr<const void> life = LifeToken();
     const GameDataSystem* data = GameDataSystem::Get();
     if (data == nullptr) {
         throw GameLogicException("GameDataSystem 不存在");
@@ -49,14 +50,26 @@ engine::Task<void> TutorialNode::RunAsync() {
     }
     if (level_ == setting->BarriadesNormalLevel()) {
         co_await ShowPopupAsync(UIFormType::ObstaclePopupForm());
+        if (life.expired()) {
+            co_return;
+        }
         ReportStep(1);
         co_await ShowPopupAsync(UIFormType::TipsPopupForm());
+        if (life.expired()) {
+            co_return;
+        }
         ReportStep(2);
     } else if (level_ == setting->RaceLevel()) {
         co_await ShowPopupAsync(UIFormType::TutorialPopupForm());
+        if (life.expired()) {
+            co_return;
+        }
         ReportStep(1, true);
     } else {
         co_await ShowPopupAsync(UIFormType::TipsPopupForm());
+        if (life.expired()) {
+            co_return;
+        }
         ReportStep(1);
     }
     ExitProcedure(0);
