@@ -20,14 +20,15 @@ void FrameworkEntry::Add(std::unique_ptr<FrameworkModule> module, SameType sameT
     const FrameworkModule& added = *module;
     for (const auto& existing : modules) {
         if (sameType(existing.get())) {
-            throw GameFrameworkException(std::string("Framework module '") +
-                                         typeid(added).name() + "' is already registered.");
+            throw GameFrameworkException(std::string("Framework module '") + typeid(added).name() +
+                                         "' is already registered.");
         }
     }
     const int priority = module->Priority();
     auto pos = std::upper_bound(modules.begin(), modules.end(), priority,
                                 [](int p, const auto& m) { return p < m->Priority(); });
     modules.insert(pos, std::move(module));
+    NotifyServicesChanged();
 }
 
 void FrameworkEntry::Update(float elapseSeconds, float realElapseSeconds) {
@@ -45,6 +46,7 @@ void FrameworkEntry::Shutdown() {
     // Free in reverse too: later services may point at earlier ones.
     while (!modules.empty()) {
         modules.pop_back();
+        NotifyServicesChanged();
     }
 }
 

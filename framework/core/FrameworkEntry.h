@@ -32,11 +32,21 @@ public:
     static void Update(float elapseSeconds, float realElapseSeconds);
     // Shuts every service down in reverse update order and frees them.
     static void Shutdown();
+    // Called after every registration and after each service is freed, so whoever caches
+    // service pointers can refresh them and never hold a freed one.
+    static void SetServicesChangedCallback(void (*callback)()) { servicesChanged_ = callback; }
 
 private:
     using SameType = bool (*)(FrameworkModule*);
     static void Add(std::unique_ptr<FrameworkModule> module, SameType sameType);
     static std::vector<std::unique_ptr<FrameworkModule>>& Modules();
+    static void NotifyServicesChanged() {
+        if (servicesChanged_ != nullptr) {
+            servicesChanged_();
+        }
+    }
+
+    static inline void (*servicesChanged_)() = nullptr;
 };
 
 }  // namespace framework

@@ -26,6 +26,8 @@ Framework::~Framework() {
 
 void Framework::Awake() {
     instance = this;
+    // The handles follow the services from now on, so none of them outlives its service.
+    framework::FrameworkEntry::SetServicesChangedCallback(&Framework::RefreshServiceHandles);
 }
 
 void Framework::Start() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
 #include "game/core/Framework.h"
 #include "game/core/event/PlayerTouchEvents.h"
@@ -29,19 +30,27 @@ void LevelRacingBaseNode::OnExit() {
 }
 
 void LevelRacingBaseNode::Subscribe(bool subscribe) {
-    framework::EventComponent* hub = Framework::EventComponent();
-    if (hub == nullptr || subscribed_ == subscribe) {
-        subscribed_ = subscribe && hub != nullptr;
+    if (subscribe == subscribed_) {
         return;
     }
     using Handler = framework::EventComponent::Handler;
     const auto handler = Handler::Create<&LevelRacingBaseNode::OnPlayerTouchDown>(this);
     if (subscribe) {
-        hub->Subscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
-    } else if (hub->Check(OnPlayerTouchDownEventArgs::UniqueId(), handler)) {
-        hub->Unsubscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
+        subscribedHub_ = framework::FrameworkEntry::Get<framework::EventComponent>();
+        if (subscribedHub_ == nullptr) {
+            return;
+        }
+        subscribedHub_->Subscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
+        subscribed_ = true;
+        return;
     }
-    subscribed_ = subscribe;
+    // The hub may be gone already when the game shuts down with a race running.
+    if (framework::FrameworkEntry::Get<framework::EventComponent>() == subscribedHub_ &&
+        subscribedHub_->Check(OnPlayerTouchDownEventArgs::UniqueId(), handler)) {
+        subscribedHub_->Unsubscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
+    }
+    subscribedHub_ = nullptr;
+    subscribed_ = false;
 }
 
 void LevelRacingBaseNode::OnPlayerTouchDown(void*, framework::GameEventArgs&) {

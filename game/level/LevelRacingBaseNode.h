@@ -4,6 +4,10 @@
 #include "framework/event/GameEventArgs.h"
 #include "game/core/procedure/ProcedureNodeBase.h"
 
+namespace framework {
+class EventComponent;
+}
+
 namespace game {
 
 // Base of the two racing nodes: while one of them runs, the level counts as started. The
@@ -25,6 +29,7 @@ private:
     void Subscribe(bool subscribe);
 
     bool subscribed_ = false;
+    framework::EventComponent* subscribedHub_ = nullptr;
     bool firstTouchHandled_ = false;
 };
 
