@@ -160,10 +160,8 @@ std::unique_ptr<Autopilot> MakeAutopilot(const LaunchOptions& options) {
     return std::make_unique<Autopilot>(options.seed.value_or(0u));
 }
 
-int RunHeadless(const LaunchOptions& options, PendingActions& actions) {
+int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot* pilot) {
     engine::HeadlessHost host;
-    std::unique_ptr<Autopilot> autopilot = MakeAutopilot(options);
-    Autopilot* pilot = autopilot.get();
     engine::MainLoop::Instance().SetInputHook([pilot] {
         if (pilot != nullptr) {
             pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
@@ -186,8 +184,8 @@ int RunHeadless(const LaunchOptions& options, PendingActions& actions) {
     return frames;
 }
 
-int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostream& out,
-                std::ostream& err, bool& failed) {
+int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot* pilot,
+                std::ostream& out, std::ostream& err, bool& failed) {
     engine::Window::PrepareVideoDriver();
     std::unique_ptr<engine::Window> window = engine::Window::Open();
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateGl();
@@ -200,8 +198,6 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, std::ostr
     engine::Renderer* rendererPtr = renderer.get();
     KeyboardPointer keys;
     ConsoleKeys console(out);
-    std::unique_ptr<Autopilot> autopilot = MakeAutopilot(options);
-    Autopilot* pilot = autopilot.get();
     loop.SetInputHook([windowPtr, &keys, &console, pilot] {
         if (pilot != nullptr) {
             pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
@@ -285,12 +281,14 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     game::GameBootstrap::Launch();
 
     PendingActions actions{options.consoleActions};
+    std::unique_ptr<Autopilot> autopilot = MakeAutopilot(options);
     bool failed = false;
     int frames = 0;
     engine::MainLoop& loop = engine::MainLoop::Instance();
     try {
-        frames = options.headless ? RunHeadless(options, actions)
-                                  : RunWindowed(options, actions, out, err, failed);
+        frames = options.headless
+                     ? RunHeadless(options, actions, autopilot.get())
+                     : RunWindowed(options, actions, autopilot.get(), out, err, failed);
     } catch (const std::exception& e) {
         err << "lanechase: " << e.what() << "\n";
         loop.Shutdown();
@@ -300,6 +298,10 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     engine::AudioDevice::Instance().Close();
     out << "lanechase: ran " << frames << " frames (" << engine::Time::RealtimeSinceStartup()
         << " s)\n";
+    if (autopilot != nullptr) {
+        out << "lanechase: the autopilot tapped " << autopilot->Taps() << " times and steered "
+            << autopilot->Drags() << " times\n";
+    }
     int exitCode = failed ? 1 : 0;
     for (const std::string& name : actions.names) {
         err << "lanechase: console action '" << name << "' was never registered\n";

@@ -94,4 +94,20 @@ TEST(LauncherTest, AScreenshotNeedsTheRenderer) {
     EXPECT_NE(run.output.find("--screenshot needs the renderer"), std::string::npos) << run.output;
 }
 
+TEST(LauncherTest, HeadlessAutoplayTapsThroughToTheRaceAndSteers) {
+    const RunResult run = RunLanechase("--headless --autoplay --seconds 20 --seed 2");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The tip pop-up and the race's first touch are two taps; the drive needs steering.
+    int taps = 0;
+    int drags = 0;
+    const std::size_t at = run.output.find("the autopilot tapped");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "the autopilot tapped %d times and steered %d",
+                          &taps, &drags),
+              2)
+        << run.output;
+    EXPECT_GE(taps, 2) << run.output;
+    EXPECT_GE(drags, 1) << run.output;
+}
+
 }  // namespace
