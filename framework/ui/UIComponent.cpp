@@ -352,8 +352,16 @@ void UIComponent::Update(float elapseSeconds, float realElapseSeconds) {
     for (const auto& group : groups_) {
         updateGroups_.push_back(group.get());
     }
-    std::stable_sort(updateGroups_.begin(), updateGroups_.end(),
-                     [](const UIGroup* a, const UIGroup* b) { return a->Depth() < b->Depth(); });
+    // A stable insertion sort: a handful of groups, and unlike std::stable_sort it needs no
+    // scratch buffer every frame.
+    for (std::size_t i = 1; i < updateGroups_.size(); ++i) {
+        UIGroup* group = updateGroups_[i];
+        std::size_t j = i;
+        for (; j > 0 && group->Depth() < updateGroups_[j - 1]->Depth(); --j) {
+            updateGroups_[j] = updateGroups_[j - 1];
+        }
+        updateGroups_[j] = group;
+    }
     for (UIGroup* group : updateGroups_) {
         updateForms_ = group->GetAllUIForms();
         for (UIForm* form : updateForms_) {
