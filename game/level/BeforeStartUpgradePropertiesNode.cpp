@@ -33,7 +33,7 @@ void BeforeStartUpgradePropertiesNode::OnExit() {
 }
 
 engine::Task<void> BeforeStartUpgradePropertiesNode::LoadAsync() {
-    const std::weak_ptr<const void> life = LifeToken();
+    const LifeToken::Watcher life = Life();
     GameDataSystem* data = GameDataSystem::Get();
     const GameSetting* setting = SettingUtility::GameSetting();
     if (data == nullptr || setting == nullptr) {

@@ -41,7 +41,7 @@ void LevelFirstLoadNode::OnExit() {
 }
 
 engine::Task<void> LevelFirstLoadNode::LoadAsync() {
-    const std::weak_ptr<const void> life = LifeToken();
+    const LifeToken::Watcher life = Life();
     UIUtility::ShowBlackMask(kFadeSeconds);
     loadingForm_ = co_await UIUtility::OpenFormAsync<LoadingForm>(UIFormType::LoadingForm());
     if (life.expired()) {

@@ -38,7 +38,7 @@ void LevelWaitingStartNode::OnEnter() {
 }
 
 engine::Task<void> LevelWaitingStartNode::StartGame() {
-    const std::weak_ptr<const void> life = LifeToken();
+    const LifeToken::Watcher life = Life();
     const LevelCarSystem* cars = LevelCarSystem::Get();
     const LevelCameraSystem* cameras = LevelCameraSystem::Get();
     const LevelRoadContentLoadSystem* content = LevelRoadContentLoadSystem::Get();

@@ -33,7 +33,7 @@ void TutorialNode::OnEnter() {
 }
 
 engine::Task<void> TutorialNode::RunAsync() {
-    const std::weak_ptr<const void> life = LifeToken();
+    const LifeToken::Watcher life = Life();
     const GameDataSystem* data = GameDataSystem::Get();
     if (data == nullptr) {
         throw GameLogicException("GameDataSystem 不存在");

@@ -19,10 +19,6 @@ std::string LevelRoadContentLoadSystem::ContentTemplatePath(std::int32_t contain
     return "RoadContent/" + std::to_string(containerId);
 }
 
-LevelRoadContentLoadSystem::~LevelRoadContentLoadSystem() {
-    alive_.reset();
-}
-
 engine::Task<void> LevelRoadContentLoadSystem::LoadInitRoadContentAsync() {
     const RoadSystem* road = RoadSystem::Get();
     const LevelContentSettingSystem* settings = LevelContentSettingSystem::Get();
@@ -102,11 +98,11 @@ void LevelRoadContentLoadSystem::TryLoadNewContentUpdate() {
     lastContentPositionZ_ += config.DistanceToLastRoadElement();
     pendingPosition_ = engine::Vector3(road->RoadCenterPositionX(), 0.0f, lastContentPositionZ_);
     isLoading_ = true;
-    std::weak_ptr<bool> alive = alive_;
+    const LifeToken::Watcher life = life_.Watch();
     const std::int32_t id = EntityUtility::ShowEntity(ContentTemplatePath(config.ContainerId()),
                                                       EntityGroupName::RoadContent,
-                                                      [this, alive](GameEntityLogic* entity) {
-                                                          if (alive.expired()) {
+                                                      [this, life](GameEntityLogic* entity) {
+                                                          if (life.expired()) {
                                                               EntityUtility::HideEntity(entity);
                                                               return;
                                                           }

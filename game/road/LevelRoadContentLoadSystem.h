@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <list>
-#include <memory>
 #include <optional>
 
 #include "engine/async/Task.h"
 #include "engine/math/MathTypes.h"
+#include "game/core/LifeToken.h"
 #include "game/core/SystemBase.h"
 
 namespace game {
@@ -22,8 +22,6 @@ class LevelRoadContentLoadSystem : public SpecificSystemBase<LevelRoadContentLoa
 public:
     // "RoadContent/<id>".
     static std::string ContentTemplatePath(std::int32_t containerId);
-
-    ~LevelRoadContentLoadSystem() override;
 
     RoadContentContainerEntity* TargetCarContainer() const { return targetCarContainer_; }
     // Rearmost first.
@@ -66,7 +64,8 @@ private:
     bool haveEnemyCars_ = false;
     bool haveRacingNpcCars_ = false;
     engine::Vector3 pendingPosition_{0.0f};
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // A container that arrives after the system is gone is hidden again, not placed.
+    LifeToken life_;
 };
 
 }  // namespace game

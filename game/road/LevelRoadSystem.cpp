@@ -83,10 +83,6 @@ engine::Task<void> LevelRoadSystem::LoadInitialContentAsync() {
     CalculateLanePositionX();
 }
 
-LevelRoadSystem::~LevelRoadSystem() {
-    alive_.reset();
-}
-
 void LevelRoadSystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     RoadSystem::OnUpdate(elapseSeconds, realElapseSeconds);
     if (initialRoadDeployedComplete_) {
@@ -118,10 +114,10 @@ void LevelRoadSystem::TryLoadNewRoadSegment() {
         return;
     }
     loadingNewRoadSegment_ = true;
-    std::weak_ptr<bool> alive = alive_;
+    const LifeToken::Watcher life = life_.Watch();
     EntityUtility::ShowEntity(RoadTemplatePath(NextRoadName()), EntityGroupName::Road,
-                              [this, alive](GameEntityLogic* entity) {
-                                  if (alive.expired()) {
+                              [this, life](GameEntityLogic* entity) {
+                                  if (life.expired()) {
                                       EntityUtility::HideEntity(entity);
                                       return;
                                   }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/async/Task.h"
+#include "game/core/LifeToken.h"
 #include "game/road/RoadSystem.h"
 
 namespace game {
@@ -28,7 +28,6 @@ public:
     engine::Task<void> LoadInitialContentAsync();
 
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
-    ~LevelRoadSystem() override;
 
     bool LoadingNewRoadSegment() const { return loadingNewRoadSegment_; }
     bool InitialRoadDeployedComplete() const { return initialRoadDeployedComplete_; }
@@ -45,9 +44,8 @@ private:
     bool initialRoadDeployedComplete_ = false;
     const LevelContentSetting* levelContentSetting_ = nullptr;
     std::int32_t currentRoadIndex_ = 0;
-    // Cleared when the system is destroyed, so a segment that arrives later is not joined to
-    // a road that no longer exists.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // A segment that arrives after the system is gone is hidden again, not joined.
+    LifeToken life_;
 };
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+
+#include "game/core/LifeToken.h"
 
 namespace game {
 
@@ -22,13 +23,13 @@ public:
     void ExitProcedure(std::int32_t flowOutPortId);
     // Expires when the node is freed. A node's fire-and-forget routine keeps a copy and checks
     // it after each wait, since the graph may have moved on (or shut down) meanwhile.
-    std::weak_ptr<const void> LifeToken() const { return life_; }
+    LifeToken::Watcher Life() const { return life_.Watch(); }
 
 protected:
     std::int32_t id = 0;
 
 private:
-    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+    LifeToken life_;
 };
 
 }  // namespace game
