@@ -2,7 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
 #include "game/core/Framework.h"
 #include "game/core/event/PlayerTouchEvents.h"
@@ -30,27 +29,20 @@ void LevelRacingBaseNode::OnExit() {
 }
 
 void LevelRacingBaseNode::Subscribe(bool subscribe) {
-    if (subscribe == subscribed_) {
+    // The hub handle is cleared when the hub goes, so a node freed at shutdown finds none.
+    framework::EventComponent* hub = Framework::EventComponent();
+    if (subscribe == subscribed_ || hub == nullptr) {
+        subscribed_ = subscribe && hub != nullptr;
         return;
     }
     using Handler = framework::EventComponent::Handler;
     const auto handler = Handler::Create<&LevelRacingBaseNode::OnPlayerTouchDown>(this);
     if (subscribe) {
-        subscribedHub_ = framework::FrameworkEntry::Get<framework::EventComponent>();
-        if (subscribedHub_ == nullptr) {
-            return;
-        }
-        subscribedHub_->Subscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
-        subscribed_ = true;
-        return;
+        hub->Subscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
+    } else if (hub->Check(OnPlayerTouchDownEventArgs::UniqueId(), handler)) {
+        hub->Unsubscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
     }
-    // The hub may be gone already when the game shuts down with a race running.
-    if (framework::FrameworkEntry::Get<framework::EventComponent>() == subscribedHub_ &&
-        subscribedHub_->Check(OnPlayerTouchDownEventArgs::UniqueId(), handler)) {
-        subscribedHub_->Unsubscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
-    }
-    subscribedHub_ = nullptr;
-    subscribed_ = false;
+    subscribed_ = subscribe;
 }
 
 void LevelRacingBaseNode::OnPlayerTouchDown(void*, framework::GameEventArgs&) {

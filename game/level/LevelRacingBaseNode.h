@@ -1,12 +1,7 @@
 #pragma once
 
-#include "engine/tween/Tween.h"
 #include "framework/event/GameEventArgs.h"
 #include "game/core/procedure/ProcedureNodeBase.h"
-
-namespace framework {
-class EventComponent;
-}
 
 namespace game {
 
@@ -29,7 +24,6 @@ private:
     void Subscribe(bool subscribe);
 
     bool subscribed_ = false;
-    framework::EventComponent* subscribedHub_ = nullptr;
     bool firstTouchHandled_ = false;
 };
 
