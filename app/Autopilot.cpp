@@ -4,6 +4,8 @@
 #include <cmath>
 #include <span>
 
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
@@ -60,6 +62,10 @@ Autopilot::Autopilot(std::uint32_t seed) : random_(seed) {}
 float Autopilot::Reaction() {
     std::uniform_real_distribution<float> reaction(kMinReaction, kMaxReaction);
     return reaction(random_);
+}
+
+void Autopilot::UpdateThisFrame() {
+    Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(), engine::Screen::Height());
 }
 
 void Autopilot::Update(float unscaledDeltaTime, int screenWidth, int screenHeight) {

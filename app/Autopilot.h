@@ -31,6 +31,8 @@ public:
 
     // Called once per frame from the input phase, before the UI routes the frame's pointers.
     void Update(float unscaledDeltaTime, int screenWidth, int screenHeight);
+    // The same with this frame's real time and the screen's size, as the hosts call it.
+    void UpdateThisFrame();
 
     int Taps() const { return taps_; }
     int Drags() const { return drags_; }

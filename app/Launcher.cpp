@@ -16,7 +16,6 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
@@ -164,8 +163,7 @@ int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot
     engine::HeadlessHost host;
     engine::MainLoop::Instance().SetInputHook([pilot] {
         if (pilot != nullptr) {
-            pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
-                          engine::Screen::Height());
+            pilot->UpdateThisFrame();
         }
         engine::EventSystem::Instance().Process();
     });
@@ -200,8 +198,7 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
     ConsoleKeys console(out);
     loop.SetInputHook([windowPtr, &keys, &console, pilot] {
         if (pilot != nullptr) {
-            pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
-                          engine::Screen::Height());
+            pilot->UpdateThisFrame();
         }
         PumpWindowEvents(*windowPtr, keys, console);
     });

@@ -12,7 +12,6 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainLoop.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
@@ -44,8 +43,7 @@ public:
         game::GameBootstrap::Launch();
         app::Autopilot* pilot = &autopilot_;
         engine::MainLoop::Instance().SetInputHook([pilot] {
-            pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
-                          engine::Screen::Height());
+            pilot->UpdateThisFrame();
             engine::EventSystem::Instance().Process();
         });
     }

@@ -9,7 +9,6 @@
 
 #include "app/Autopilot.h"
 #include "engine/core/MainLoop.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
@@ -38,8 +37,7 @@ protected:
         ShippedGameFixture::SetUp();
         Autopilot* pilot = &autopilot;
         engine::MainLoop::Instance().SetInputHook([pilot] {
-            pilot->Update(engine::Time::UnscaledDeltaTime(), engine::Screen::Width(),
-                          engine::Screen::Height());
+            pilot->UpdateThisFrame();
             engine::EventSystem::Instance().Process();
         });
     }
