@@ -23,7 +23,7 @@
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 #include "game/utility/TypeName.h"
-#include "tests/game/level/ShippedGameFixture.h"
+#include "tests/game/ShippedGameFixture.h"
 
 namespace app {
 namespace {

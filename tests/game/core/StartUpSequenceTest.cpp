@@ -1,63 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/core/Application.h"
-#include "engine/core/MainLoop.h"
-#include "engine/core/Time.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "game/core/Framework.h"
-#include "game/core/GameBootstrap.h"
 #include "game/core/SystemBase.h"
 #include "game/core/SystemEntry.h"
 #include "game/core/procedure/GameProcedure.h"
-#include "game/entity/CustomEntityComponent.h"
 #include "game/data/SettingUtility.h"
+#include "game/entity/CustomEntityComponent.h"
 #include "game/level/LevelFirstLoadNode.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
-#include "game/utility/ResourceUtility.h"
 #include "game/utility/TypeName.h"
+#include "tests/game/ShippedGameFixture.h"
 
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The real start-up on the shipped assets, headless, with a throw-away save folder.
-class StartUpSequenceTest : public ::testing::Test {
+class StartUpSequenceTest : public testing::ShippedGameFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lanechase-startup-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        engine::Application::SetPersistentDataPath(folder.string());
-        engine::AssetDatabase::Instance().Reset();
-        engine::AssetDatabase::Instance().SetRoot(fs::path(LANECHASE_SOURCE_ROOT) / "assets");
-        GameBootstrap::CreateStartScene();
-        GameBootstrap::Launch();
-    }
-    void TearDown() override {
-        engine::MainLoop::Instance().Shutdown();
-        framework::FrameworkEntry::Shutdown();
-        Framework::ResetForTests();
-        ResourceUtility::ResetForTests();
-        engine::AssetDatabase::Instance().Reset();
-        engine::Application::Reset();
-        engine::Time::Reset();
-        fs::remove_all(folder);
-    }
-
     bool RunUntilFirstLevelLoad(int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
-            engine::MainLoop::Instance().RunFrame(1.0f / 60.0f);
+            RunFrame();
             const ProcedureNodeBase* node = GameProcedure::RunningNode();
             if (node != nullptr && typeid(*node) == typeid(LevelFirstLoadNode)) {
                 return true;
@@ -65,8 +35,6 @@ protected:
         }
         return false;
     }
-
-    fs::path folder;
 };
 
 TEST_F(StartUpSequenceTest, ArrivesAtTheFirstLevelLoadWithEverythingInPlace) {

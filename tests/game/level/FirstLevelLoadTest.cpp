@@ -33,7 +33,7 @@
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/LoadingForm.h"
 #include "game/utility/ResourceUtility.h"
-#include "tests/game/level/ShippedGameFixture.h"
+#include "tests/game/ShippedGameFixture.h"
 
 namespace game {
 namespace {

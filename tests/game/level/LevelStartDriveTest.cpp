@@ -17,7 +17,7 @@
 #include "game/road/LevelRoadContentLoadSystem.h"
 #include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadSystem.h"
-#include "tests/game/level/ShippedGameFixture.h"
+#include "tests/game/ShippedGameFixture.h"
 
 namespace game {
 namespace {
