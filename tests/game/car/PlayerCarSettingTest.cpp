@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/car/RecordCaseSupport.h"
+#include "tests/game/car/CarRecordCases.h"
 
 namespace game {
 namespace {
@@ -49,20 +49,9 @@ TEST(PlayerCarSettingTest, ReadKeepsDefaultsAndTakesGivenFields) {
         .Float("speedProperty/reachSidePositionMaxDuration", 0.2f,
                [](const S& s) { return s.SpeedProperty().ReachSidePositionMaxDuration(); })
         .Float("speedProperty/sideSpeedStartDecelerateDistance", 5.0f,
-               [](const S& s) { return s.SpeedProperty().SideSpeedStartDecelerateDistance(); })
-        .Float("steerProperty/maxSteerAngle", 45.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngle(); })
-        .Float("steerProperty/maxSteerAngleCorrespondSideSpeed", 20.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngleCorrespondSideSpeed(); })
-        .Float("steerProperty/minSteerAngleChangeSpeed", 90.0f,
-               [](const S& s) { return s.SteerProperty().MINSteerAngleChangeSpeed(); })
-        .Float("steerProperty/maxSteerAngleChangeSpeed", 90.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngleChangeSpeed(); })
-        .Curve(
-            "steerProperty/steerAngleChangeSpeedCurve", {0.0f, 0.5f, 1.0f},
-            [](const S& s) -> const auto& {
-                return s.SteerProperty().SteerAngleChangeSpeedCurve();
-            })
+               [](const S& s) { return s.SpeedProperty().SideSpeedStartDecelerateDistance(); });
+    record_test::AddSteerPropertyCases(table);
+    table
         .Float("collideProperty/afterCollideMinForwardSpeed", 10.0f,
                [](const S& s) { return s.CollideProperty().AfterCollideMinForwardSpeed(); })
         .Float("collideProperty/afterCollidePauseInputDuration", 0.2f,

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/car/RecordCaseSupport.h"
+#include "tests/game/car/CarRecordCases.h"
 
 namespace game {
 namespace {
@@ -58,20 +58,9 @@ TEST(EnemyCarSettingTest, ReadKeepsDefaultsAndTakesGivenFields) {
         .Float("pathFindProperty/forceChangeLaneMaxInterval", 3.0f,
                [](const S& s) { return s.PathFindProperty().ForceChangeLaneMaxInterval(); })
         .Float("pathFindProperty/laneContentDetectRayLength", 10.0f,
-               [](const S& s) { return s.PathFindProperty().LaneContentDetectRayLength(); })
-        .Float("steerProperty/maxSteerAngle", 45.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngle(); })
-        .Float("steerProperty/maxSteerAngleCorrespondSideSpeed", 20.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngleCorrespondSideSpeed(); })
-        .Float("steerProperty/minSteerAngleChangeSpeed", 90.0f,
-               [](const S& s) { return s.SteerProperty().MINSteerAngleChangeSpeed(); })
-        .Float("steerProperty/maxSteerAngleChangeSpeed", 90.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngleChangeSpeed(); })
-        .Curve(
-            "steerProperty/steerAngleChangeSpeedCurve", {0.0f, 0.5f, 1.0f},
-            [](const S& s) -> const auto& {
-                return s.SteerProperty().SteerAngleChangeSpeedCurve();
-            })
+               [](const S& s) { return s.PathFindProperty().LaneContentDetectRayLength(); });
+    record_test::AddSteerPropertyCases(table);
+    table
         .Float("collideByPlayerProperty/effectDuration", 1.0f,
                [](const S& s) { return s.CollideByPlayerProperty().EffectDuration(); })
         .Float("collideByPlayerProperty/chaseMaxForwardSpeed", 70.0f,

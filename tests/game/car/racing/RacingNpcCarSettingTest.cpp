@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/car/RecordCaseSupport.h"
+#include "tests/game/car/CarRecordCases.h"
 
 namespace game {
 namespace {
@@ -38,43 +38,10 @@ TEST(RacingNpcCarSettingTest, ReadKeepsDefaultsAndTakesGivenFields) {
         .Float("pathFindParameter/minSwitchLaneInterval", 2.0f,
                [](const S& s) { return s.PathFindParameter().MINSwitchLaneInterval(); })
         .Float("pathFindParameter/maxSwitchLaneInterval", 5.0f,
-               [](const S& s) { return s.PathFindParameter().MAXSwitchLaneInterval(); })
-        .Float("steerProperty/maxSteerAngle", 45.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngle(); })
-        .Float("steerProperty/maxSteerAngleCorrespondSideSpeed", 20.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngleCorrespondSideSpeed(); })
-        .Float("steerProperty/minSteerAngleChangeSpeed", 90.0f,
-               [](const S& s) { return s.SteerProperty().MINSteerAngleChangeSpeed(); })
-        .Float("steerProperty/maxSteerAngleChangeSpeed", 90.0f,
-               [](const S& s) { return s.SteerProperty().MAXSteerAngleChangeSpeed(); })
-        .Curve(
-            "steerProperty/steerAngleChangeSpeedCurve", {0.0f, 0.5f, 1.0f},
-            [](const S& s) -> const auto& {
-                return s.SteerProperty().SteerAngleChangeSpeedCurve();
-            })
-        .Float("collideParameter/minCollideInterval", 1.0f,
-               [](const S& s) { return s.CollideParameter().MINCollideInterval(); })
-        .Float("collideParameter/sideDeviateDistance", 2.0f,
-               [](const S& s) { return s.CollideParameter().SideDeviateDistance(); })
-        .Float("collideParameter/rotateChangeDuration", 2.0f,
-               [](const S& s) { return s.CollideParameter().RotateChangeDuration(); })
-        .Float("collideParameter/maxCollideRotateAngle", 30.0f,
-               [](const S& s) { return s.CollideParameter().MAXCollideRotateAngle(); })
-        .Curve(
-            "collideParameter/collideAngleChangeCurve", {0.0f, 0.0f, 0.0f},
-            [](const S& s) -> const auto& {
-                return s.CollideParameter().CollideAngleChangeCurve();
-            })
-        .Float("collideParameter/collideMaxSteerAngle", 45.0f,
-               [](const S& s) { return s.CollideParameter().CollideMaxSteerAngle(); })
-        .Float(
-            "collideParameter/maxSteerAngleCorrespondCollideAngle", 45.0f,
-            [](const S& s) { return s.CollideParameter().MAXSteerAngleCorrespondCollideAngle(); })
-        .Curve(
-            "collideParameter/collideSteerAngleChangeCurve", {0.0f, 0.0f, 0.0f},
-            [](const S& s) -> const auto& {
-                return s.CollideParameter().CollideSteerAngleChangeCurve();
-            })
+               [](const S& s) { return s.PathFindParameter().MAXSwitchLaneInterval(); });
+    record_test::AddSteerPropertyCases(table);
+    record_test::AddNpcCollideParameterCases(table);
+    table
         .Float("collideStopControlDuration", 1.0f,
                [](const S& s) { return s.CollideStopControlDuration(); })
         .Float("collideForwardSpeedDecreasePercent", 0.5f,
