@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraForwardFollowCar.h"
 #include "game/camera/CameraForwardFollowChasePoint.h"
@@ -38,7 +37,6 @@
 #include "game/road/RoadSetting.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
-#include "game/utility/AssetPathUtility.h"
 
 namespace game {
 
