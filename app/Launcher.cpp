@@ -23,7 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/GameBootstrap.h"
+#include "game/boot/GameBootstrap.h"
 
 namespace app {
 namespace {

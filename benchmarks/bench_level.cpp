@@ -16,9 +16,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/FrameworkEntry.h"
-#include "game/core/Framework.h"
-#include "game/core/GameBootstrap.h"
-#include "game/core/procedure/GameProcedure.h"
+#include "game/kernel/Framework.h"
+#include "game/boot/GameBootstrap.h"
+#include "game/procedure/GameProcedure.h"
 #include "game/level/LevelRacingBaseNode.h"
 
 namespace {

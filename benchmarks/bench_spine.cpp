@@ -11,9 +11,9 @@
 #include "engine/scene/GameObject.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
-#include "game/core/Framework.h"
-#include "game/core/SystemBase.h"
-#include "game/core/SystemEntry.h"
+#include "game/kernel/Framework.h"
+#include "game/kernel/SystemBase.h"
+#include "game/kernel/SystemEntry.h"
 #include "game/entity/EntityComponentBase.h"
 #include "game/entity/GameEntityLogic.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/data/CharacterTable.h"
 #include "game/data/LevelTable.h"
 #include "game/data/MotorcycleTable.h"

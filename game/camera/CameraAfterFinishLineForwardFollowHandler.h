@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/camera/LevelCameraEntity.h"
-#include "game/core/UniqueIdGenerator.h"
+#include "game/kernel/UniqueIdGenerator.h"
 #include "game/entity/EntityComponentPriority.h"
 #include "game/entity/TypedComponentBases.h"
 

@@ -7,10 +7,10 @@
 #include "game/camera/CameraForwardFollow.h"
 #include "game/camera/CameraLeftRightFollow.h"
 #include "game/camera/CameraLeftRightFollowCar.h"
-#include "game/camera/CameraNormalFollowProperty.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/CameraRigUtility.h"
 #include "game/car/player/PlayerCarForwardMovement.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/road/RoadSystem.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/math/Mathf.h"
 #include "game/camera/CameraGameStartedMovementController.h"
-#include "game/camera/CameraNormalFollowProperty.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/CameraRigUtility.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/camera/LevelCameraEntity.h"
 #include "game/car/PlayerCarEntity.h"
-#include "game/level/LevelCarSystem.h"
+#include "game/car/LevelCarSystem.h"
 
 namespace game {
 

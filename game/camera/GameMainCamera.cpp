@@ -9,7 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/UICamera.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/quality/QualitySystem.h"
 #include "game/utility/CommonUtility.h"
 

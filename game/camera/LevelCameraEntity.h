@@ -3,8 +3,8 @@
 #include <tuple>
 
 #include "engine/assets/Record.h"
-#include "game/camera/CameraSetting.h"
-#include "game/car/SettingAssetReference.h"
+#include "game/data/CameraSetting.h"
+#include "game/entity/SettingAssetReference.h"
 #include "game/entity/GameEntityLogic.h"
 
 namespace engine {

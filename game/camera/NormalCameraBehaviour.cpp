@@ -4,7 +4,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
-#include "game/camera/CameraNormalFollowProperty.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/CameraRigUtility.h"
 
 namespace game {

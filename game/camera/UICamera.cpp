@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/UICameraRenderFeature.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/utility/CommonUtility.h"
 
 namespace game {

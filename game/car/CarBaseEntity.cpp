@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/car/CarBaseEntity.h"
-#include "game/core/UniqueIdGenerator.h"
+#include "game/kernel/UniqueIdGenerator.h"
 #include "game/entity/TypedComponentBases.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/math/MathTypes.h"
 #include "game/car/CarBaseEntity.h"
-#include "game/core/UniqueIdGenerator.h"
+#include "game/kernel/UniqueIdGenerator.h"
 #include "game/entity/EntityComponentPriority.h"
 #include "game/entity/TypedComponentBases.h"
 

@@ -7,7 +7,7 @@
 #include "game/car/CarBaseEntity.h"
 #include "game/car/ICarCollideEffect.h"
 #include "game/car/PlayerCarSetting.h"
-#include "game/car/SettingAssetReference.h"
+#include "game/entity/SettingAssetReference.h"
 
 namespace engine {
 class ParticleSystem;

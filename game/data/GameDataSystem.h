@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
 #include "game/data/PersistenceData.h"
 #include "game/data/PlayerPropertyType.h"
 

@@ -6,15 +6,14 @@
 
 #include "engine/assets/SettingsAsset.h"
 #include "engine/async/WhenAll.h"
-#include "game/advertisement/AdvertisementSetting.h"
-#include "game/car/CarControlSetting.h"
-#include "game/core/GameLogicException.h"
-#include "game/data/ContentTypes.h"
+#include "game/data/AdvertisementSetting.h"
+#include "game/data/CarControlSetting.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
-#include "game/quality/QualitySetting.h"
-#include "game/report/ReportSetting.h"
-#include "game/road/RoadSetting.h"
+#include "game/data/QualitySetting.h"
+#include "game/data/ReportSetting.h"
+#include "game/data/RoadSetting.h"
 #include "game/utility/ResourceUtility.h"
 
 namespace game {
@@ -42,7 +41,6 @@ const T* Keep(engine::RecordAsset*& asset) {
 }  // namespace
 
 engine::Task<void> SettingUtility::LoadSettingsAsync() {
-    RegisterGameRecordTypes();
     const auto results = co_await engine::WhenAll(LoadRecord(0), LoadRecord(1), LoadRecord(2),
                                                   LoadRecord(3), LoadRecord(4), LoadRecord(5));
     std::array<engine::RecordAsset*, 6> assets = std::apply(

@@ -1,6 +1,6 @@
 #include "game/data/TableReader.h"
 
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
 

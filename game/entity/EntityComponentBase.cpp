@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "game/entity/GameEntityLogic.h"
-#include "game/utility/TypeName.h"
+#include "game/kernel/TypeName.h"
 
 namespace game {
 

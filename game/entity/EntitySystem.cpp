@@ -6,7 +6,7 @@
 #include "framework/entity/EntityComponent.h"
 #include "framework/entity/EntityEvents.h"
 #include "framework/event/EventComponent.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/entity/GameEntity.h"
 #include "game/entity/GameEntityLogic.h"
 #include "game/utility/AssetPathUtility.h"

@@ -7,7 +7,7 @@
 
 #include "framework/core/ReferencePool.h"
 #include "framework/event/GameEventArgs.h"
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
 
 namespace framework {
 class EntityComponent;

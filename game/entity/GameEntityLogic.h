@@ -11,6 +11,8 @@
 #include "framework/event/GameEventArgs.h"
 #include "game/entity/EntityComponentBase.h"
 #include "game/entity/EntityNativeArrayPool.h"
+#include "game/kernel/IFrameworkUpdateEntity.h"
+#include "game/kernel/LifeToken.h"
 
 namespace game {
 
@@ -23,7 +25,7 @@ class GameEntity;
 // calls is on the stack. The entity joins the hub's late and fixed passes only while some
 // attached component needs them; that is re-evaluated in the per-frame update of a frame in
 // which the list changed.
-class GameEntityLogic : public framework::EntityLogic {
+class GameEntityLogic : public framework::EntityLogic, public IFrameworkUpdateEntity {
 public:
     using EventHandler = framework::EventHandler<framework::GameEventArgs>;
 
@@ -54,6 +56,13 @@ public:
     void SubscribeEntityInnerEvent(int eventId, const EventHandler& handler);
     void UnSubscribeEntityInnerEvent(int eventId, const EventHandler& handler);
     void FireComponentInnerEvent(void* sender, framework::GameEventArgs* e);
+    // True while the handler is subscribed; hiding the entity clears the channel, so a listener
+    // from another entity asks before it unsubscribes.
+    bool CheckEntityInnerEvent(int eventId, const EventHandler& handler) const {
+        return componentEventPool_.Check(eventId, handler);
+    }
+    // Expires when this entity object is freed, for listeners that outlive a call.
+    LifeToken::Watcher Life() const { return life_.Watch(); }
     int InnerEventHandlerCount(int eventId) const { return componentEventPool_.Count(eventId); }
 
     // Scratch buffers for batched queries; the entity frees the rest when it shuts down.
@@ -70,8 +79,9 @@ public:
     const EntityNativeArrayPool* NativeArrayPoolIfCreated() const { return nativeArrayPool_.get(); }
 
     // Called by the hub while the entity is in its late / fixed set.
-    void OnLateUpdate(float elapseSeconds, float realElapseSeconds);
-    void OnFixedUpdate(float elapseSeconds, float realElapseSeconds);
+    void OnLateUpdate(float elapseSeconds, float realElapseSeconds) final;
+    void OnFixedUpdate(float elapseSeconds, float realElapseSeconds) final;
+    const std::string& FrameworkUpdateEntityName() const final { return Name(); }
 
     // The entity object on the same object, found at init.
     GameEntity* Entity() const { return entity_; }
@@ -131,6 +141,7 @@ private:
     std::unique_ptr<EntityNativeArrayPool> nativeArrayPool_;
     framework::EventPool<framework::GameEventArgs> componentEventPool_;
     GameEntity* entity_ = nullptr;
+    LifeToken life_;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 
 #include "game/entity/EntityComponentBase.h"
 #include "game/entity/GameEntityLogic.h"
-#include "game/utility/TypeName.h"
+#include "game/kernel/TypeName.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"

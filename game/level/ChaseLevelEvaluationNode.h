@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "game/core/procedure/ProcedureGraphAttributes.h"
-#include "game/core/procedure/ProcedureNodeBase.h"
+#include "game/procedure/ProcedureGraphAttributes.h"
+#include "game/procedure/ProcedureNodeBase.h"
 
 namespace game {
 

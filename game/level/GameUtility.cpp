@@ -8,7 +8,7 @@
 #include "game/camera/CameraGameStartedMovementController.h"
 #include "game/camera/CameraInRaceCarSpeedUpUpdater.h"
 #include "game/camera/CameraLeftRightFollowCar.h"
-#include "game/camera/CameraSetting.h"
+#include "game/data/CameraSetting.h"
 #include "game/camera/LevelCameraEntity.h"
 #include "game/camera/NormalCameraBehaviour.h"
 #include "game/car/CarSideMovement.h"
@@ -23,18 +23,17 @@
 #include "game/car/player/PlayerCarInRaceForwardSpeedUpdater.h"
 #include "game/car/player/PlayerCarPreventOutOfRoad.h"
 #include "game/car/player/PlayerCarStartBoostForwardSpeedUpdater.h"
-#include "game/core/GameLogicException.h"
-#include "game/core/procedure/GameProcedure.h"
+#include "game/kernel/GameLogicException.h"
+#include "game/procedure/GameProcedure.h"
 #include "game/data/SettingUtility.h"
-#include "game/level/LevelCameraSystem.h"
-#include "game/level/LevelCarSystem.h"
-#include "game/level/LevelRacingBaseNode.h"
-#include "game/road/AiCarElement.h"
-#include "game/road/LevelRoadContentLoadSystem.h"
-#include "game/road/LevelRoadSystem.h"
+#include "game/camera/LevelCameraSystem.h"
+#include "game/car/LevelCarSystem.h"
+#include "game/car/AiCarElement.h"
+#include "game/level/LevelRoadContentLoadSystem.h"
+#include "game/level/LevelRoadSystem.h"
 #include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadEntity.h"
-#include "game/road/RoadSetting.h"
+#include "game/data/RoadSetting.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 
@@ -59,14 +58,10 @@ engine::Task<void> OpenFormIfBuilt(int formType) {
 }  // namespace
 
 float GameUtility::CalculateCarPositionXInRoadNormalized(const PlayerCarEntity* playerCar) {
-    const RoadSystem* road = RoadSystem::Get();
-    const RoadSetting* setting = SettingUtility::RoadSetting();
-    if (playerCar == nullptr || road == nullptr || setting == nullptr ||
-        playerCar->CachedTransform() == nullptr) {
+    if (playerCar == nullptr || playerCar->CachedTransform() == nullptr) {
         return 0.0f;
     }
-    const float x = playerCar->CachedTransform()->Position().x;
-    return (x - road->RoadCenterPositionX()) / (setting->RoadWidth() / 2.0f);
+    return RoadSystem::PositionXInRoadNormalized(playerCar->CachedTransform()->Position().x);
 }
 
 void GameUtility::AppendRoad(const RoadEntity* prevRoad, RoadEntity* backRoad) {
@@ -79,7 +74,7 @@ void GameUtility::AppendRoad(const RoadEntity* prevRoad, RoadEntity* backRoad) {
 }
 
 bool GameUtility::IsLevelStarted() {
-    return dynamic_cast<const LevelRacingBaseNode*>(GameProcedure::RunningNode()) != nullptr;
+    return GameProcedure::IsRacingNodeRunning();
 }
 
 std::vector<CarBaseEntity*> GameUtility::GetCurrentEnemyOrRacingNpcCars() {

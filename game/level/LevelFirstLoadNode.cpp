@@ -5,7 +5,7 @@
 
 #include "game/data/GameDataSystem.h"
 #include "game/level/GameUtility.h"
-#include "game/level/LevelContentSettingSystem.h"
+#include "game/data/LevelContentSettingSystem.h"
 #include "game/level/LevelSceneLoadSystem.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIConfig.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/event/GameEventArgs.h"
-#include "game/core/procedure/ProcedureNodeBase.h"
+#include "game/procedure/ProcedureNodeBase.h"
 
 namespace game {
 
@@ -14,6 +14,7 @@ public:
 
     void OnEnter() override;
     void OnExit() override;
+    bool IsRacingNode() const override { return true; }
 
     bool FirstTouchHandled() const { return firstTouchHandled_; }
 

@@ -1,9 +1,9 @@
 #include "game/level/LevelSceneLoadSystem.h"
 
-#include "game/core/GameLogicException.h"
-#include "game/core/SceneSystem.h"
-#include "game/level/LevelContentSetting.h"
-#include "game/level/LevelContentSettingSystem.h"
+#include "game/kernel/GameLogicException.h"
+#include "game/utility/SceneSystem.h"
+#include "game/data/LevelContentSetting.h"
+#include "game/data/LevelContentSettingSystem.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/async/Task.h"
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "engine/async/Task.h"
-#include "game/core/procedure/ProcedureGraphAttributes.h"
-#include "game/core/procedure/ProcedureNodeBase.h"
+#include "game/procedure/ProcedureGraphAttributes.h"
+#include "game/procedure/ProcedureNodeBase.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/core/procedure/ProcedureGraphAttributes.h"
+#include "game/procedure/ProcedureGraphAttributes.h"
 #include "game/level/LevelRacingBaseNode.h"
 
 namespace game {

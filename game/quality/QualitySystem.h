@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
 
 namespace game {
 

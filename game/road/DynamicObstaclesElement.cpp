@@ -1,7 +1,7 @@
 #include "game/road/DynamicObstaclesElement.h"
 
 #include "engine/physics/Rigidbody.h"
-#include "game/car/RigidbodiesHandle.h"
+#include "game/utility/RigidbodiesHandle.h"
 #include "game/road/DynamicObstacle.h"
 
 namespace game {

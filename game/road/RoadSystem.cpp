@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "engine/scene/Transform.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/data/SettingUtility.h"
 #include "game/entity/EntityUtility.h"
 #include "game/road/RoadEntity.h"
-#include "game/road/RoadSetting.h"
+#include "game/data/RoadSetting.h"
 
 namespace game {
 
@@ -58,6 +58,15 @@ int RoadSystem::GetLaneIndexForPosition(const engine::Vector3& position) const {
 float RoadSystem::ClampPositionXWithinRoadWidth(float positionX) const {
     const float half = Setting().RoadWidth() / 2.0f;
     return std::clamp(positionX, roadCenterPositionX - half, roadCenterPositionX + half);
+}
+
+float RoadSystem::PositionXInRoadNormalized(float positionX) {
+    const RoadSystem* road = Get();
+    const RoadSetting* setting = SettingUtility::RoadSetting();
+    if (road == nullptr || setting == nullptr) {
+        return 0.0f;
+    }
+    return (positionX - road->RoadCenterPositionX()) / (setting->RoadWidth() / 2.0f);
 }
 
 void RoadSystem::OnDisable() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/MathTypes.h"
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
 
 namespace game {
 
@@ -35,6 +35,9 @@ public:
     int GetLaneIndexForPosition(const engine::Vector3& position) const;
     // Within half the road width of the centre line.
     float ClampPositionXWithinRoadWidth(float positionX) const;
+    // (positionX - centre) / (road width / 2), not clamped: beyond ±1 outside the road. 0 when
+    // no road system is registered or no road setting is loaded.
+    static float PositionXInRoadNormalized(float positionX);
 
     // Hides every segment (one already gone is skipped) and forgets them.
     void OnDisable() override;

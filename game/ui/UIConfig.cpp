@@ -1,7 +1,7 @@
 #include "game/ui/UIConfig.h"
 
-#include "game/core/GameLogicException.h"
-#include "game/core/UniqueIdGenerator.h"
+#include "game/kernel/GameLogicException.h"
+#include "game/kernel/UniqueIdGenerator.h"
 #include "game/ui/UiDepth.h"
 
 namespace game {

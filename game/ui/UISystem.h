@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
 
 namespace engine {
 class Camera;

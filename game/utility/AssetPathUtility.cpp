@@ -1,26 +1,24 @@
 #include "game/utility/AssetPathUtility.h"
 
-#include "game/variant/GameVariantSystem.h"
-
 namespace game {
 
 std::string AssetPathUtility::Resolve(const std::string& relativePathFromGameFolder) {
-    if (const GameVariantSystem* system = GameVariantSystem::Get()) {
-        return system->FindVariantPath(relativePathFromGameFolder);
+    if (resolver_ != nullptr) {
+        return resolver_->FindVariantPath(relativePathFromGameFolder);
     }
-    return std::string(GameVariantSystem::kGameFolder) + relativePathFromGameFolder;
+    return std::string(kGameFolder) + relativePathFromGameFolder;
 }
 
 std::string AssetPathUtility::GetSceneAssetPath(const std::string& relativePath) {
-    return Resolve(GameVariantSystem::SceneRelativePath(relativePath));
+    return Resolve(SceneRelativePath(relativePath));
 }
 
 std::string AssetPathUtility::GetEntityAssetPath(const std::string& relativePath) {
-    return Resolve(GameVariantSystem::EntityRelativePath(relativePath));
+    return Resolve(EntityRelativePath(relativePath));
 }
 
 std::string AssetPathUtility::GetUIFormAssetPath(const std::string& relativePath) {
-    return Resolve(GameVariantSystem::UIFormRelativePath(relativePath));
+    return Resolve(UIFormRelativePath(relativePath));
 }
 
 std::string AssetPathUtility::GetCommonAssetPath(const std::string& relativePath) {
@@ -28,7 +26,23 @@ std::string AssetPathUtility::GetCommonAssetPath(const std::string& relativePath
 }
 
 std::string AssetPathUtility::GetSpritePath(const std::string& relativePath) {
-    return Resolve(GameVariantSystem::UISpriteRelativePath(relativePath));
+    return Resolve(UISpriteRelativePath(relativePath));
+}
+
+std::string AssetPathUtility::SceneRelativePath(const std::string& relativePath) {
+    return std::string(kScenePrefix) + relativePath + std::string(kSceneExtension);
+}
+
+std::string AssetPathUtility::EntityRelativePath(const std::string& relativePath) {
+    return std::string(kEntityPrefix) + relativePath + std::string(kTemplateExtension);
+}
+
+std::string AssetPathUtility::UIFormRelativePath(const std::string& relativePath) {
+    return std::string(kUIFormPrefix) + relativePath + std::string(kTemplateExtension);
+}
+
+std::string AssetPathUtility::UISpriteRelativePath(const std::string& relativePath) {
+    return std::string(kUISpritePrefix) + relativePath + std::string(kSpriteExtension);
 }
 
 }  // namespace game

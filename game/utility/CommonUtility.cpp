@@ -8,11 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
-#include "game/camera/GameMainCamera.h"
-#include "game/camera/UICamera.h"
-#include "game/core/CoroutineSystem.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/CoroutineSystem.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/utility/ExtensionUtility.h"
 
 namespace game {
@@ -60,23 +57,6 @@ bool CommonUtility::ScreenHaveNotch() {
     const engine::Rect safeArea = engine::Screen::SafeArea();
     return std::fabs(safeArea.width - static_cast<float>(engine::Screen::Width())) > kTolerance ||
            std::fabs(safeArea.height - static_cast<float>(engine::Screen::Height())) > kTolerance;
-}
-
-bool CommonUtility::WorldPointToLocalPointInRectangle(const engine::RectTransform& rectTransform,
-                                                      const engine::Vector3& worldPosition,
-                                                      engine::Vector2& localPoint) {
-    const GameMainCamera* main = GameMainCamera::Current();
-    if (main == nullptr || main->Camera() == nullptr) {
-        throw GameLogicException("场景中没有GameMainCamera");
-    }
-    const UICamera* ui = UICamera::Current();
-    if (ui == nullptr || ui->Camera() == nullptr) {
-        return false;
-    }
-    const engine::Vector3 viewport = main->Camera()->WorldToViewportPoint(worldPosition);
-    const engine::Vector3 screen = ui->Camera()->ViewportToScreenPoint(viewport);
-    return engine::RectTransform::ScreenPointToLocalPointInRectangle(
-        rectTransform, engine::Vector2(screen.x, screen.y), localPoint);
 }
 
 double CommonUtility::UnixNow() {

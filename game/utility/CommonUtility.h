@@ -42,7 +42,7 @@ public:
     // Where a world point shows in the rect's own space: through the main camera to the
     // viewport, through the UI camera to the screen, then into the rect. False when the point
     // cannot be placed (no UI camera, or the rect is not on screen). Throws GameLogicException
-    // without a main camera.
+    // without a main camera. Defined in camera/CommonUtilityCamera.cpp, beside the cameras.
     static bool WorldPointToLocalPointInRectangle(const engine::RectTransform& rectTransform,
                                                   const engine::Vector3& worldPosition,
                                                   engine::Vector2& localPoint);

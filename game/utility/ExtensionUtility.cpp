@@ -3,16 +3,9 @@
 #include <cmath>
 
 #include "engine/ui/Graphic.h"
-#include "game/core/GameLogicException.h"
-#include "game/entity/EntityUtility.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
-
-void ExtensionUtility::Hide(GameEntityLogic* entityLogic) {
-    if (entityLogic != nullptr) {
-        EntityUtility::HideEntity(entityLogic);
-    }
-}
 
 void ExtensionUtility::SetAlpha(engine::Graphic* graphic, float a) {
     if (graphic == nullptr) {

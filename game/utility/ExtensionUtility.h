@@ -23,7 +23,8 @@ public:
                                          std::chrono::duration<double> timeOfDay,
                                          std::chrono::minutes utcOffset = std::chrono::minutes{0});
 
-    // Hides the entity through the entity service; nothing for a missing entity.
+    // Hides the entity through the entity service; nothing for a missing entity. Defined in
+    // entity/ExtensionUtilityEntity.cpp, beside the entity system.
     static void Hide(GameEntityLogic* entityLogic);
 
     // Replaces only the alpha of the graphic's colour; nothing for a missing graphic.

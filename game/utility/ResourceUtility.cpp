@@ -3,9 +3,8 @@
 #include <string_view>
 
 #include "framework/resource/ResourceComponent.h"
-#include "game/core/Framework.h"
-#include "game/core/GameLogicException.h"
-#include "game/variant/GameVariantSystem.h"
+#include "game/kernel/Framework.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
 
@@ -49,7 +48,7 @@ const engine::AssetType& ResourceUtility::SpriteType() {
 
 std::string ResourceUtility::SpriteFilePath(const std::string& spriteAssetPath) {
     constexpr std::string_view kPng = ".png";
-    const std::string_view extension = GameVariantSystem::kSpriteExtension;
+    const std::string_view extension = AssetPathUtility::kSpriteExtension;
     if (!spriteAssetPath.ends_with(extension)) {
         return spriteAssetPath;
     }

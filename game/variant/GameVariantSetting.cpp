@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/data/GameDataSystem.h"
 
 namespace game {

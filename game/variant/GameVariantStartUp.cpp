@@ -5,8 +5,7 @@
 #include <utility>
 
 #include "engine/assets/SettingsAsset.h"
-#include "game/core/GameLogicException.h"
-#include "game/data/ContentTypes.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/utility/ResourceUtility.h"
 #include "game/variant/GameVariantSetting.h"
 #include "game/variant/GameVariantSystem.h"
@@ -14,7 +13,6 @@
 namespace game {
 
 engine::Task<void> GameVariantLoadAsync() {
-    RegisterGameRecordTypes();
     const std::string path(GameVariantSetting::kAssetPath);
     auto* asset =
         co_await ResourceUtility::LoadAssetAsync<engine::SettingsAsset<GameVariantSetting>>(path,

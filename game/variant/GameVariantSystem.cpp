@@ -3,13 +3,27 @@
 #include <utility>
 
 #include "engine/assets/SettingsAsset.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/utility/ResourceUtility.h"
 
 namespace game {
 
 GameVariantSystem::GameVariantSystem(std::optional<VariantConfig> currentVariantConfig)
     : currentVariantConfig_(std::move(currentVariantConfig)) {}
+
+GameVariantSystem::~GameVariantSystem() {
+    AssetPathUtility::ClearResolver(this);
+}
+
+void GameVariantSystem::OnEnable() {
+    SpecificSystemBase::OnEnable();
+    AssetPathUtility::SetResolver(this);
+}
+
+void GameVariantSystem::OnDisable() {
+    SpecificSystemBase::OnDisable();
+    AssetPathUtility::ClearResolver(this);
+}
 
 GameVariantLogic GameVariantSystem::CurrentLogic() {
     const GameVariantSystem* system = Get();
@@ -78,19 +92,19 @@ std::string GameVariantSystem::GetVariantCommonAssetPath(const std::string& rela
 }
 
 std::string GameVariantSystem::SceneRelativePath(const std::string& relativePath) {
-    return std::string(kScenePrefix) + relativePath + std::string(kSceneExtension);
+    return AssetPathUtility::SceneRelativePath(relativePath);
 }
 
 std::string GameVariantSystem::EntityRelativePath(const std::string& relativePath) {
-    return std::string(kEntityPrefix) + relativePath + std::string(kTemplateExtension);
+    return AssetPathUtility::EntityRelativePath(relativePath);
 }
 
 std::string GameVariantSystem::UIFormRelativePath(const std::string& relativePath) {
-    return std::string(kUIFormPrefix) + relativePath + std::string(kTemplateExtension);
+    return AssetPathUtility::UIFormRelativePath(relativePath);
 }
 
 std::string GameVariantSystem::UISpriteRelativePath(const std::string& relativePath) {
-    return std::string(kUISpritePrefix) + relativePath + std::string(kSpriteExtension);
+    return AssetPathUtility::UISpriteRelativePath(relativePath);
 }
 
 }  // namespace game

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "engine/async/Task.h"
-#include "game/core/SystemBase.h"
+#include "game/kernel/SystemBase.h"
+#include "game/utility/AssetPathUtility.h"
 #include "game/variant/GameVariantSetting.h"
 #include "game/variant/VariantAssetData.h"
 
@@ -14,26 +15,31 @@ namespace game {
 // The player's content variant for this run, and the resolver every asset path of the game
 // goes through: a path the variant replaces points into its folder, any other into the
 // default game folder. Created once at start-up (GameVariantLoadAsync) and kept for the run.
-class GameVariantSystem : public SpecificSystemBase<GameVariantSystem> {
+// While registered it is the resolver of AssetPathUtility.
+class GameVariantSystem : public SpecificSystemBase<GameVariantSystem>,
+                          public IAssetPathResolver {
 public:
-    static constexpr std::string_view kGameFolder = "Assets/Game/";
+    // The layout of the game folder is AssetPathUtility's; these name the same values.
+    static constexpr std::string_view kGameFolder = AssetPathUtility::kGameFolder;
     static constexpr std::string_view kVariantsFolder = "Assets/Game/Variants/";
     static constexpr std::string_view kVariantAssetDataFileName = "VariantAssetData.asset";
 
-    static constexpr std::string_view kScenePrefix = "Scene/";
-    static constexpr std::string_view kEntityPrefix = "Entity/";
-    static constexpr std::string_view kUIFormPrefix = "UI/Form/";
-    static constexpr std::string_view kUISpritePrefix = "UI/Sprites/";
+    static constexpr std::string_view kScenePrefix = AssetPathUtility::kScenePrefix;
+    static constexpr std::string_view kEntityPrefix = AssetPathUtility::kEntityPrefix;
+    static constexpr std::string_view kUIFormPrefix = AssetPathUtility::kUIFormPrefix;
+    static constexpr std::string_view kUISpritePrefix = AssetPathUtility::kUISpritePrefix;
 
-    // Scenes and templates (entities and UI forms) are the engine's ".scene" and ".prefab"
-    // files. Sprites are addressed as ".sprite" so variant lists keep one form for every
-    // kind of asset; the sprite loader reads the PNG of the same name (ResourceUtility).
-    static constexpr std::string_view kSceneExtension = ".scene";
-    static constexpr std::string_view kTemplateExtension = ".prefab";
-    static constexpr std::string_view kSpriteExtension = ".sprite";
+    static constexpr std::string_view kSceneExtension = AssetPathUtility::kSceneExtension;
+    static constexpr std::string_view kTemplateExtension = AssetPathUtility::kTemplateExtension;
+    static constexpr std::string_view kSpriteExtension = AssetPathUtility::kSpriteExtension;
 
     // No config: the default content.
     explicit GameVariantSystem(std::optional<VariantConfig> currentVariantConfig = std::nullopt);
+    ~GameVariantSystem() override;
+
+    // Registered systems resolve every asset path of the game; a removed one no longer does.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The chosen variant's logic; Default without the system or without a chosen variant.
     static GameVariantLogic CurrentLogic();
@@ -52,7 +58,7 @@ public:
 
     // kVariantsFolder + folder + "/" + the path when the chosen variant lists it, else
     // kGameFolder + the path.
-    std::string FindVariantPath(const std::string& relativePathFromGameFolder) const;
+    std::string FindVariantPath(const std::string& relativePathFromGameFolder) const override;
     std::string GetVariantSceneAssetPath(const std::string& relativePath) const;
     std::string GetVariantEntityAssetPath(const std::string& relativePath) const;
     std::string GetVariantUIFormAssetPath(const std::string& relativePath) const;

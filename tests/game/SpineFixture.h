@@ -9,9 +9,10 @@
 #include "framework/core/FrameworkRunner.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
-#include "game/core/Framework.h"
-#include "game/core/SystemEntry.h"
-#include "game/core/procedure/GameProcedure.h"
+#include "game/boot/ProcedureFlowMap.h"
+#include "game/kernel/Framework.h"
+#include "game/kernel/SystemEntry.h"
+#include "game/procedure/GameProcedure.h"
 
 namespace game::testing {
 
@@ -23,6 +24,8 @@ protected:
         engine::Time::Reset();
         framework::FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
         framework::FrameworkEntry::Register(std::make_unique<framework::ProcedureComponent>());
+        // The game's own graph, as the bootstrap hands it to the runner.
+        GameProcedure::SetFlow(ProcedureFlowMap::Flow());
         spine = engine::GameObject::Create("Spine");
         registry = spine->AddComponent<SystemEntry>();
         procedure = spine->AddComponent<GameProcedure>();

@@ -4,7 +4,7 @@
 
 #include "engine/assets/Record.h"
 #include "game/car/CarBaseEntity.h"
-#include "game/car/SettingAssetReference.h"
+#include "game/entity/SettingAssetReference.h"
 #include "game/car/enemy/EnemyCarSetting.h"
 
 namespace engine {

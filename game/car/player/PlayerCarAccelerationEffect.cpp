@@ -7,7 +7,7 @@
 #include "game/car/CarSpeedProperty.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/LevelTable.h"
-#include "game/level/LevelCarSystem.h"
+#include "game/car/LevelCarSystem.h"
 
 namespace game {
 

@@ -4,26 +4,11 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
-#include "game/camera/CameraNormalFollowProperty.h"
-#include "game/camera/LevelCameraEntity.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/car/CarSpeedProperty.h"
-#include "game/core/event/AccelerationAreaEvents.h"
-#include "game/level/LevelCameraSystem.h"
+#include "game/events/AccelerationAreaEvents.h"
 
 namespace game {
-
-namespace {
-
-const CameraNormalFollowProperty& CurrentFollowProperty() {
-    LevelCameraSystem* cameras = LevelCameraSystem::Get();
-    if (cameras != nullptr && cameras->CurrentCamera() != nullptr) {
-        return cameras->CurrentCamera()->CameraSetting().NormalFollowProperty();
-    }
-    static const CameraNormalFollowProperty defaults;
-    return defaults;
-}
-
-}  // namespace
 
 PlayerCarChasePositionEvaluate::EventHandler PlayerCarChasePositionEvaluate::SpeedUpHandler() {
     return EventHandler::Create<&PlayerCarChasePositionEvaluate::OnCollideAccelerationArea>(this);
@@ -32,7 +17,9 @@ PlayerCarChasePositionEvaluate::EventHandler PlayerCarChasePositionEvaluate::Spe
 void PlayerCarChasePositionEvaluate::OnComponentAttach() {
     SpecificEntityComponentBase::OnComponentAttach();
     PlayerCarEntity* car = OwnerEntityType();
-    const CameraNormalFollowProperty& follow = CurrentFollowProperty();
+    static const CameraNormalFollowProperty defaults;
+    const CameraNormalFollowProperty* current = followSource_ != nullptr ? followSource_() : nullptr;
+    const CameraNormalFollowProperty& follow = current != nullptr ? *current : defaults;
     speedUpCarMaxDistanceFromCurrentPosition_ = follow.SpeedUpCarMaxDistanceFromCurrentPosition();
     chaseBestPositionMaxSpeedIncrement_ = follow.ChaseBestPositionMaxSpeedIncrement();
     chaseBestPositionAcceleration_ = follow.ChaseBestPositionAcceleration();

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/car/PlayerCarEntity.h"
-#include "game/core/UniqueIdGenerator.h"
+#include "game/kernel/UniqueIdGenerator.h"
 #include "game/entity/EntityComponentPriority.h"
 #include "game/entity/TypedComponentBases.h"
 

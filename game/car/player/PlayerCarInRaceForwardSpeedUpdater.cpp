@@ -6,7 +6,7 @@
 #include "game/car/CarSpeedProperty.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
-#include "game/core/event/PlayerCarCollideEvents.h"
+#include "game/events/PlayerCarCollideEvents.h"
 
 namespace game {
 

@@ -1,12 +1,10 @@
 #include "game/car/player/PlayerCarStartBoostForwardSpeedUpdater.h"
 
 #include "engine/math/Mathf.h"
-#include "game/camera/CameraForwardFollowChasePoint.h"
-#include "game/camera/LevelCameraEntity.h"
 #include "game/car/CarSpeedProperty.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
 #include "game/car/player/PlayerCarInRaceForwardSpeedUpdater.h"
-#include "game/level/LevelCameraSystem.h"
+#include "game/events/PlayerCarStartBoostEvents.h"
 
 namespace game {
 
@@ -33,12 +31,9 @@ void PlayerCarStartBoostForwardSpeedUpdater::HandOver() {
     if (!car->ContainComponent(PlayerCarChasePositionEvaluate::UniqueId())) {
         car->AddComponent(new PlayerCarChasePositionEvaluate());
     }
-    // The chase point exists by now, so the camera's new follow finds it.
-    LevelCameraSystem* cameras = LevelCameraSystem::Get();
-    if (cameras != nullptr && cameras->CurrentCamera() != nullptr) {
-        CameraForwardFollow::Replace(*cameras->CurrentCamera(),
-                                     new CameraForwardFollowChasePoint());
-    }
+    // The chase point exists by now, so the camera's forward follow, which hears this at once,
+    // can follow it instead of the car.
+    car->FireComponentInnerEvent(car, OnPlayerCarStartBoostEndInnerEventArgs::Create());
 }
 
 }  // namespace game

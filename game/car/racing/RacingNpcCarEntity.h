@@ -5,7 +5,7 @@
 #include "engine/assets/Record.h"
 #include "game/car/CarBaseEntity.h"
 #include "game/car/ICollideByPlayerPushEffect.h"
-#include "game/car/SettingAssetReference.h"
+#include "game/entity/SettingAssetReference.h"
 #include "game/car/racing/RacingNpcCarSetting.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/camera/GameMainCamera.h"
 #include "game/car/PlayerCarEntity.h"
-#include "game/level/LevelCarSystem.h"
+#include "game/car/LevelCarSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/utility/CommonUtility.h"
 

@@ -9,7 +9,7 @@
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
-#include "game/level/LevelContentSettingSystem.h"
+#include "game/data/LevelContentSettingSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/tween/Tween.h"
-#include "game/level/LevelContentSetting.h"
+#include "game/data/LevelContentSetting.h"
 #include "game/ui/GameUIFormLogic.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/camera/CameraRigFixture.h"
 
 namespace game::testing {

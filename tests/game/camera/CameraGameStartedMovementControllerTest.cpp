@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/camera/CameraRigFixture.h"
 
 namespace game::testing {

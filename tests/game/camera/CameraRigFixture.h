@@ -17,7 +17,7 @@
 #include "game/camera/CameraInRaceCarSpeedUpUpdater.h"
 #include "game/camera/CameraLeftRightFollow.h"
 #include "game/camera/CameraLeftRightFollowCar.h"
-#include "game/camera/CameraNormalFollowProperty.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/LevelCameraEntity.h"
 #include "game/camera/NormalCameraBehaviour.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"

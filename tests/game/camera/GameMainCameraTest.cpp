@@ -10,7 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/UICamera.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/camera/CameraFixture.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/UICameraRenderFeature.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/camera/CameraFixture.h"
 
 namespace game {

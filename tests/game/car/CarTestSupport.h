@@ -13,7 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "game/data/ContentTypes.h"
+#include "game/boot/ContentTypes.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 
 namespace game::car_test {

@@ -18,8 +18,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/MainLoop.h"
 #include "framework/event/EventComponent.h"
-#include "game/core/event/OnCoinCountChangedEventArgs.h"
-#include "game/core/event/OnGameFocusChangedEventArgs.h"
+#include "game/events/OnCoinCountChangedEventArgs.h"
+#include "game/events/OnGameFocusChangedEventArgs.h"
 #include "tests/game/SpineFixture.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/data/TableTestSupport.h"
 
 namespace game {

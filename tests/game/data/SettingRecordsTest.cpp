@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/assets/Record.h"
-#include "game/advertisement/AdvertisementSetting.h"
-#include "game/car/CarControlSetting.h"
+#include "game/data/AdvertisementSetting.h"
+#include "game/data/CarControlSetting.h"
 #include "game/data/GameSetting.h"
-#include "game/quality/QualitySetting.h"
-#include "game/report/ReportSetting.h"
-#include "game/road/RoadSetting.h"
+#include "game/data/QualitySetting.h"
+#include "game/data/ReportSetting.h"
+#include "game/data/RoadSetting.h"
 #include "game/variant/GameVariantSetting.h"
 #include "game/variant/VariantAssetData.h"
 

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "engine/assets/ContentChecker.h"
-#include "game/advertisement/AdvertisementSetting.h"
-#include "game/car/CarControlSetting.h"
-#include "game/data/ContentTypes.h"
+#include "game/data/AdvertisementSetting.h"
+#include "game/data/CarControlSetting.h"
+#include "game/boot/ContentTypes.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
-#include "game/quality/QualitySetting.h"
-#include "game/report/ReportSetting.h"
-#include "game/road/RoadSetting.h"
+#include "game/data/QualitySetting.h"
+#include "game/data/ReportSetting.h"
+#include "game/data/RoadSetting.h"
 #include "tests/game/variant/ResourceTestSupport.h"
 
 namespace game {

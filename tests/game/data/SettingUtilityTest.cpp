@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/advertisement/AdvertisementSetting.h"
-#include "game/car/CarControlSetting.h"
-#include "game/data/ContentTypes.h"
+#include "game/data/AdvertisementSetting.h"
+#include "game/data/CarControlSetting.h"
+#include "game/boot/ContentTypes.h"
 #include "game/data/GameSetting.h"
-#include "game/quality/QualitySetting.h"
-#include "game/report/ReportSetting.h"
-#include "game/road/RoadSetting.h"
+#include "game/data/QualitySetting.h"
+#include "game/data/ReportSetting.h"
+#include "game/data/RoadSetting.h"
 #include "game/variant/GameVariantSystem.h"
 #include "tests/game/variant/ResourceTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/data/PlayerTaskRateType.h"
 #include "tests/game/data/TableTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/data/TableTestSupport.h"
 
 namespace game {

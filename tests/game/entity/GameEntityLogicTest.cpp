@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/core/ReferencePool.h"
-#include "game/core/Framework.h"
+#include "game/kernel/Framework.h"
 #include "game/entity/TypedComponentBases.h"
 #include "tests/game/entity/EntityTestSupport.h"
 

@@ -9,14 +9,14 @@
 
 #include "game/camera/LevelCameraEntity.h"
 #include "game/camera/NormalCameraBehaviour.h"
-#include "game/core/GameLogicException.h"
-#include "game/core/SystemEntry.h"
+#include "game/kernel/GameLogicException.h"
+#include "game/kernel/SystemEntry.h"
 #include "game/level/GameUtility.h"
-#include "game/level/LevelCameraSystem.h"
-#include "game/level/LevelCarSystem.h"
-#include "game/road/LevelRoadContentLoadSystem.h"
-#include "game/road/LevelRoadSystem.h"
-#include "game/utility/TypeName.h"
+#include "game/camera/LevelCameraSystem.h"
+#include "game/car/LevelCarSystem.h"
+#include "game/level/LevelRoadContentLoadSystem.h"
+#include "game/level/LevelRoadSystem.h"
+#include "game/kernel/TypeName.h"
 #include "tests/game/road/LevelFixture.h"
 
 namespace game {

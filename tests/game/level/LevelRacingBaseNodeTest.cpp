@@ -8,7 +8,7 @@
 #include "engine/assets/Record.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
-#include "game/core/event/PlayerTouchEvents.h"
+#include "game/events/PlayerTouchEvents.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
 #include "game/level/ChaseLevelRacingNode.h"

@@ -20,10 +20,10 @@
 #include "engine/assets/SettingsAsset.h"
 #include "game/car/enemy/EnemyCarSetting.h"
 #include "game/car/traffic/NpcCarSetting.h"
-#include "game/core/GameLayer.h"
-#include "game/data/ContentTypes.h"
+#include "game/kernel/GameLayer.h"
+#include "game/boot/ContentTypes.h"
 #include "game/data/GameSetting.h"
-#include "game/level/LevelContentSetting.h"
+#include "game/data/LevelContentSetting.h"
 
 namespace game {
 namespace {

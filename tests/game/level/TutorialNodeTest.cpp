@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "game/core/procedure/GameProcedure.h"
+#include "game/procedure/GameProcedure.h"
 #include "game/level/BeforeStartUpgradePropertiesNode.h"
 #include "game/ui/forms/HintPopupForm.h"
 #include "tests/game/ui/forms/PopupTestSupport.h"

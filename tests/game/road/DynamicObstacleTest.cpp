@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameLayer.h"
+#include "game/kernel/GameLayer.h"
 #include "game/road/DynamicObstaclesElement.h"
 #include "tests/game/SpineFixture.h"
 

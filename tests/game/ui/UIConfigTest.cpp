@@ -8,8 +8,8 @@
 #include "engine/core/MainLoop.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/ui/UIComponent.h"
-#include "game/core/GameLogicException.h"
-#include "game/core/UniqueIdGenerator.h"
+#include "game/kernel/GameLogicException.h"
+#include "game/kernel/UniqueIdGenerator.h"
 #include "game/ui/UiDepth.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/ui/UIForm.h"
 #include "framework/ui/UIGroup.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/ui/GameUIForm.h"
 #include "tests/game/ui/UITestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/data/ContentTypes.h"
+#include "game/boot/ContentTypes.h"
 #include "game/variant/GameVariantSystem.h"
 #include "tests/game/variant/ResourceTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/core/CoroutineSystem.h"
+#include "game/kernel/CoroutineSystem.h"
 #include "game/utility/CommonUtility.h"
 #include "tests/game/SpineFixture.h"
 

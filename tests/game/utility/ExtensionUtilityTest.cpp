@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
-#include "game/core/GameLogicException.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/variant/ResourceTestSupport.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/assets/ContentChecker.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Random.h"
-#include "game/data/ContentTypes.h"
+#include "game/boot/ContentTypes.h"
 #include "game/utility/AssetPathUtility.h"
 #include "game/variant/GameVariantSystem.h"
 #include "tests/game/variant/ResourceTestSupport.h"

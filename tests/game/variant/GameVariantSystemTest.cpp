@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/data/ContentTypes.h"
+#include "game/boot/ContentTypes.h"
 #include "tests/game/variant/ResourceTestSupport.h"
 
 namespace game {

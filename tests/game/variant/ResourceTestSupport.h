@@ -17,12 +17,13 @@
 #include "engine/core/Application.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/resource/ResourceComponent.h"
-#include "game/core/Framework.h"
-#include "game/core/SystemBase.h"
+#include "game/kernel/Framework.h"
+#include "game/kernel/SystemBase.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/SettingUtility.h"
 #include "game/utility/ResourceUtility.h"
 #include "tests/engine/assets/AssetTestSupport.h"
+#include "game/boot/ContentTypes.h"
 #include "tests/game/SpineFixture.h"
 
 namespace game::testing {
@@ -81,6 +82,8 @@ protected:
         dataFolder = pattern;
         engine::Application::SetPersistentDataPath(dataFolder.string());
         engine::Application::SetDeviceUniqueIdentifier("device-resource-test");
+        // The bootstrap registers the game's records before anything loads; so do these tests.
+        RegisterGameRecordTypes();
     }
     void TearDown() override {
         // Needs the loader, which the framework shutdown takes away.

@@ -7,7 +7,7 @@
 
 #include "engine/math/Mathf.h"
 #include "game/car/player/PlayerCarForwardMovement.h"
-#include "game/core/event/AccelerationAreaEvents.h"
+#include "game/events/AccelerationAreaEvents.h"
 #include "tests/game/car/player/PlayerCarSpeedFixture.h"
 
 namespace game::testing {

@@ -10,7 +10,7 @@
 #include "game/car/player/PlayerCarAccelerationEffect.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
 #include "game/car/player/PlayerCarForwardMovement.h"
-#include "game/core/event/PlayerCarCollideEvents.h"
+#include "game/events/PlayerCarCollideEvents.h"
 #include "tests/game/car/player/PlayerCarSpeedFixture.h"
 
 namespace game::testing {

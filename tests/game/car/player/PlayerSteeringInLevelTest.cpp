@@ -12,7 +12,7 @@
 #include "game/car/CarVelocityMeter.h"
 #include "game/car/player/CarPlayerControlInput.h"
 #include "game/car/player/PlayerCarPreventOutOfRoad.h"
-#include "game/core/event/PlayerTouchEvents.h"
+#include "game/events/PlayerTouchEvents.h"
 #include "tests/engine/math/MathTestHelpers.h"
 #include "tests/game/road/LevelFixture.h"
 

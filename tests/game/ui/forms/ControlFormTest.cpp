@@ -7,7 +7,7 @@
 
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/event/PlayerTouchEvents.h"
+#include "game/events/PlayerTouchEvents.h"
 #include "game/ui/forms/ControlTutorialForm.h"
 #include "game/ui/forms/HintPopupForm.h"
 #include "tests/game/ui/forms/PopupTestSupport.h"

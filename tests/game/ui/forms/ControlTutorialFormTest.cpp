@@ -9,7 +9,7 @@
 #include "game/camera/GameMainCamera.h"
 #include "game/camera/UICamera.h"
 #include "game/car/PlayerCarEntity.h"
-#include "game/level/LevelCarSystem.h"
+#include "game/car/LevelCarSystem.h"
 #include "tests/game/ui/forms/PopupTestSupport.h"
 
 namespace game::testing {

@@ -13,8 +13,8 @@
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
-#include "game/level/LevelContentSetting.h"
-#include "game/level/LevelContentSettingSystem.h"
+#include "game/data/LevelContentSetting.h"
+#include "game/data/LevelContentSettingSystem.h"
 #include "game/report/ReportEventSystem.h"
 #include "tests/game/ui/UITestSupport.h"
 

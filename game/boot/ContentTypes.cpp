@@ -1,0 +1,42 @@
+#include "game/boot/ContentTypes.h"
+
+#include "engine/assets/ContentChecker.h"
+#include "engine/assets/SettingsAsset.h"
+#include "engine/assets/WorldContentTypes.h"
+#include "game/data/AdvertisementSetting.h"
+#include "game/boot/CarContentTypes.h"
+#include "game/data/CarControlSetting.h"
+#include "game/data/GameSetting.h"
+#include "game/boot/LevelContentTypes.h"
+#include "game/data/QualitySetting.h"
+#include "game/data/ReportSetting.h"
+#include "game/data/RoadSetting.h"
+#include "game/boot/UiContentTypes.h"
+#include "game/variant/GameVariantSetting.h"
+#include "game/variant/VariantAssetData.h"
+
+namespace game {
+
+void RegisterGameRecordTypes() {
+    engine::RecordRegistry& registry = engine::RecordRegistry::Instance();
+    registry.Register<GameSetting>("GameSetting");
+    registry.Register<QualitySetting>("QualitySetting");
+    registry.Register<RoadSetting>("RoadSetting");
+    registry.Register<CarControlSetting>("CarControlSetting");
+    registry.Register<ReportSetting>("ReportSetting");
+    registry.Register<AdvertisementSetting>("AdvertisementSetting");
+    registry.Register<GameVariantSetting>("GameVariantSetting");
+    registry.Register<VariantAssetData>("VariantAssetData");
+    RegisterUiContentTypes();
+    engine::RegisterWorldContentTypes();
+    RegisterCarContentTypes();
+    RegisterLevelContentTypes();
+}
+
+void RegisterGameContentTypes(engine::ContentChecker& checker) {
+    // Records only so far; the file kinds the engine knows cover the game's files.
+    static_cast<void>(checker);
+    RegisterGameRecordTypes();
+}
+
+}  // namespace game

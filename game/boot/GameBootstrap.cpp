@@ -1,0 +1,64 @@
+#include "game/boot/GameBootstrap.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "framework/core/FrameworkEntry.h"
+#include "framework/core/FrameworkRunner.h"
+#include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
+#include "framework/resource/BaseComponent.h"
+#include "framework/resource/ResourceComponent.h"
+#include "framework/scene/SceneComponent.h"
+#include "framework/sound/SoundComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "game/boot/ContentTypes.h"
+#include "game/boot/FrameOrder.h"
+#include "game/boot/ProcedureFlowMap.h"
+#include "game/entity/CustomEntityComponent.h"
+#include "game/kernel/Framework.h"
+#include "game/procedure/ProcedureLaunch.h"
+#include "game/ui/CustomUIFormHelper.h"
+
+namespace game {
+
+engine::GameObject* GameBootstrap::CreateStartScene() {
+    using framework::FrameworkEntry;
+    // Every record and component type content may name, before anything is loaded.
+    RegisterGameRecordTypes();
+    GameProcedure::SetFlow(ProcedureFlowMap::Flow());
+    FrameworkEntry::Register(std::make_unique<framework::BaseComponent>());
+    FrameworkEntry::Register(std::make_unique<framework::ResourceComponent>());
+    FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
+    FrameworkEntry::Register(std::make_unique<framework::ProcedureComponent>());
+    FrameworkEntry::Register(std::make_unique<CustomEntityComponent>());
+    FrameworkEntry::Register(std::make_unique<CustomUIFormHelper>());
+    FrameworkEntry::Register(std::make_unique<framework::SceneComponent>());
+    FrameworkEntry::Register(std::make_unique<framework::SoundComponent>());
+
+    engine::World& world = engine::World::Instance();
+    engine::GameObject* root = engine::GameObject::Create("Spine", &world.StartScene());
+    root->AddComponent<SystemEntry>();
+    root->AddComponent<GameProcedure>();
+    root->AddComponent<Framework>();
+    root->AddComponent<framework::FrameworkRunner>();
+    // The start-up runs before the hub's first frame, so it needs the handles now.
+    Framework::RefreshServiceHandles();
+    return root;
+}
+
+void GameBootstrap::Launch() {
+    framework::ProcedureComponent* procedures = Framework::ProcedureComponent();
+    if (procedures == nullptr) {
+        throw std::logic_error("the start scene must exist before the game launches");
+    }
+    std::vector<std::unique_ptr<framework::ProcedureBase>> states;
+    states.push_back(std::make_unique<ProcedureLaunch>());
+    procedures->Initialize(std::move(states));
+    procedures->StartProcedure<ProcedureLaunch>();
+}
+
+}  // namespace game

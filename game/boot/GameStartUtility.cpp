@@ -1,0 +1,127 @@
+#include "game/boot/GameStartUtility.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+#include "engine/async/WhenAll.h"
+
+#include "engine/assets/BytesAsset.h"
+#include "framework/resource/BaseComponent.h"
+#include "framework/resource/ResourceComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "game/kernel/CoroutineSystem.h"
+#include "game/boot/DebugConsoleSystem.h"
+#include "game/kernel/Framework.h"
+#include "game/kernel/GameLogicException.h"
+#include "game/utility/SceneSystem.h"
+#include "game/kernel/SystemBase.h"
+#include "game/data/GameDataSystem.h"
+#include "game/data/LevelTable.h"
+#include "game/data/SettingUtility.h"
+#include "game/data/TaskTable.h"
+#include "game/data/UpgradePriceTable.h"
+#include "game/entity/CustomEntityComponent.h"
+#include "game/entity/EntityGroupName.h"
+#include "game/entity/EntitySystem.h"
+#include "game/quality/QualitySystem.h"
+#include "game/report/ReportEventSystem.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UISystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/UiDepth.h"
+#include "game/utility/ResourceUtility.h"
+#include "game/variant/GameVariantStartUp.h"
+
+namespace game {
+namespace {
+
+using ParseFunction = void (*)(std::span<const std::uint8_t>);
+
+// The tables in the order they are read.
+const std::vector<std::pair<std::string, ParseFunction>>& TableParsers() {
+    static const std::vector<std::pair<std::string, ParseFunction>> parsers = {
+        {"Level", &LevelTable::Parse},
+        {"UpgradePrice", &UpgradePriceTable::Parse},
+        {"Task", &TaskTable::Parse},
+    };
+    return parsers;
+}
+
+}  // namespace
+
+engine::Task<> GameStartUtility::StartLoadAsync() {
+    co_await InitResourceAsync();
+    // The save data loads when its system registers, before any setting exists.
+    SystemBase::New<GameDataSystem>();
+    co_await GameVariantLoadAsync();
+    co_await GameStartUpAsync();
+}
+
+engine::Task<> GameStartUtility::GameStartUpAsync() {
+    if (CustomEntityComponent* entities = Framework::EntityComponent()) {
+        AddEntityGroups(*entities);
+    }
+    if (framework::UIComponent* ui = Framework::UiComponent()) {
+        UiDepth::AddUIGroups(*ui);
+    }
+    UIConfig::RegisterAllForms();
+    co_await SettingUtility::LoadSettingsAsync();
+    co_await LoadTables();
+    // Also their per-frame update order.
+    SystemBase::New<SceneSystem>();
+    SystemBase::New<EntitySystem>();
+    SystemBase::New<UISystem>();
+    SystemBase::New<CoroutineSystem>();
+    SystemBase::New<DebugConsoleSystem>();
+    SystemBase::New<QualitySystem>();
+    SystemBase::New<ReportEventSystem>();
+    std::vector<engine::Task<GameUIFormLogic*>> opens;
+    opens.push_back(UIUtility::OpenFormAsync(UIFormType::BlackForm()));
+    auto allOpen = engine::WhenAll(std::move(opens));
+    std::vector<GameUIFormLogic*> forms = co_await allOpen;
+    if (forms.empty() || forms.front() == nullptr) {
+        throw GameLogicException("the black fade screen BlackForm could not be opened");
+    }
+    co_await UIUtility::LoadGrayMaterialAsync();
+}
+
+engine::Task<> GameStartUtility::InitResourceAsync() {
+    framework::BaseComponent* base = Framework::BaseComponent();
+    if (base != nullptr && base->EditorResourceMode()) {
+        co_return;
+    }
+    framework::ResourceComponent* resources = Framework::ResourceComponent();
+    if (resources == nullptr) {
+        throw GameLogicException("no resource service exists to prepare the assets");
+    }
+    // Shared with the callback, which outlives nothing: the service drops unrun callbacks at
+    // shutdown, and this frame then never resumes.
+    auto ready = std::make_shared<bool>(false);
+    resources->InitResources([ready] { *ready = true; });
+    // Named, not a temporary inside co_await: see the GCC note on WaitUntil.
+    bool* flag = ready.get();
+    auto initialised = engine::WaitUntil([flag] { return *flag; });
+    co_await initialised;
+}
+
+engine::Task<> GameStartUtility::LoadTables() {
+    for (const auto& [name, parse] : TableParsers()) {
+        const std::string path = "Table/" + name + ".bytes";
+        engine::BytesAsset* asset =
+            co_await ResourceUtility::LoadAssetAsync<engine::BytesAsset>(path);
+        if (asset == nullptr) {
+            throw GameLogicException("无法载入" + path);
+        }
+        try {
+            parse(asset->Bytes());
+        } catch (...) {
+            ResourceUtility::UnLoadAsset(asset);
+            throw;
+        }
+        ResourceUtility::UnLoadAsset(asset);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,181 @@
+#include "game/boot/UiContentTypes.h"
+
+#include <tuple>
+#include <utility>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Record.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/StaticUIElement.h"
+#include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/ControlForm.h"
+#include "game/ui/forms/ControlTutorialForm.h"
+#include "game/ui/forms/HintPopupForm.h"
+#include "game/ui/forms/LoadingForm.h"
+
+// The engine's UI classes keep their state private, so content reaches it through their
+// properties. An image's type is "imageType", since "type" names the component. Pointer
+// properties are left out: a reference is bound into the field itself after the read, which a
+// getter/setter pair cannot offer.
+namespace engine {
+
+template <>
+struct EnumNames<CanvasRenderMode> {
+    static constexpr std::pair<CanvasRenderMode, std::string_view> names[] = {
+        {CanvasRenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+        {CanvasRenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"},
+        {CanvasRenderMode::WorldSpace, "WorldSpace"},
+    };
+};
+
+template <>
+struct EnumNames<CanvasScaleMode> {
+    static constexpr std::pair<CanvasScaleMode, std::string_view> names[] = {
+        {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+        {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
+    };
+};
+
+template <>
+struct EnumNames<CanvasMatchMode> {
+    static constexpr std::pair<CanvasMatchMode, std::string_view> names[] = {
+        {CanvasMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+        {CanvasMatchMode::Expand, "Expand"},
+        {CanvasMatchMode::Shrink, "Shrink"},
+    };
+};
+
+template <>
+struct EnumNames<ImageType> {
+    static constexpr std::pair<ImageType, std::string_view> names[] = {
+        {ImageType::Simple, "Simple"},
+        {ImageType::Filled, "Filled"},
+    };
+};
+
+template <>
+struct EnumNames<ImageFillMethod> {
+    static constexpr std::pair<ImageFillMethod, std::string_view> names[] = {
+        {ImageFillMethod::Horizontal, "Horizontal"},
+        {ImageFillMethod::Vertical, "Vertical"},
+        {ImageFillMethod::Radial360, "Radial360"},
+    };
+};
+
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::pair<TextAnchor, std::string_view> names[] = {
+        {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+        {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
+        {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+        {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
+        {TextAnchor::LowerRight, "LowerRight"},
+    };
+};
+
+template <>
+struct RecordFields<RectTransform> {
+    static constexpr auto fields = std::make_tuple(
+        Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin),
+        Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax),
+        Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot),
+        Property("anchoredPosition", &RectTransform::AnchoredPosition,
+                 &RectTransform::SetAnchoredPosition),
+        Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta));
+};
+
+template <>
+struct RecordFields<Canvas> {
+    static constexpr auto fields = std::make_tuple(
+        Property("renderMode", &Canvas::RenderMode, &Canvas::SetRenderMode),
+        Property("sortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder),
+        Property("planeDistance", &Canvas::PlaneDistance, &Canvas::SetPlaneDistance),
+        Property("overrideSorting", &Canvas::OverrideSorting, &Canvas::SetOverrideSorting));
+};
+
+template <>
+struct RecordFields<CanvasScaler> {
+    static constexpr auto fields = std::make_tuple(
+        Property("uiScaleMode", &CanvasScaler::UiScaleMode, &CanvasScaler::SetUiScaleMode),
+        Property("scaleFactor", &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor),
+        Property("referenceResolution", &CanvasScaler::ReferenceResolution,
+                 &CanvasScaler::SetReferenceResolution),
+        Property("screenMatchMode", &CanvasScaler::ScreenMatchMode,
+                 &CanvasScaler::SetScreenMatchMode),
+        Property("matchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight,
+                 &CanvasScaler::SetMatchWidthOrHeight));
+};
+
+template <>
+struct RecordFields<CanvasGroup> {
+    static constexpr auto fields = std::make_tuple(
+        Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha),
+        Property("interactable", &CanvasGroup::Interactable, &CanvasGroup::SetInteractable),
+        Property("blocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts),
+        Property("ignoreParentGroups", &CanvasGroup::IgnoreParentGroups,
+                 &CanvasGroup::SetIgnoreParentGroups));
+};
+
+template <>
+struct RecordFields<Image> {
+    static constexpr auto fields = std::make_tuple(
+        Property("color", &Graphic::Color, &Graphic::SetColor),
+        Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget),
+        Property("imageType", &Image::Type, &Image::SetType),
+        Property("fillMethod", &Image::FillMethod, &Image::SetFillMethod),
+        Property("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin),
+        Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount),
+        Property("fillClockwise", &Image::FillClockwise, &Image::SetFillClockwise),
+        Property("preserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect),
+        Property("cornerRadius", &Image::CornerRadius, &Image::SetCornerRadius));
+};
+
+template <>
+struct RecordFields<Text> {
+    static constexpr auto fields = std::make_tuple(
+        Property("color", &Graphic::Color, &Graphic::SetColor),
+        Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget),
+        Property("text", &Text::GetText, &Text::SetText),
+        Property("fontSize", &Text::FontSize, &Text::SetFontSize),
+        Property("alignment", &Text::Alignment, &Text::SetAlignment),
+        Property("richText", &Text::RichText, &Text::SetRichText));
+};
+
+template <>
+struct RecordFields<Button> {
+    static constexpr auto fields =
+        std::make_tuple(Property("interactable", &Button::Interactable, &Button::SetInteractable));
+};
+
+}  // namespace engine
+
+namespace game {
+
+void RegisterUiContentTypes() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
+    registry.Register<engine::RectTransform>("RectTransform");
+    registry.Register<engine::Canvas>("Canvas");
+    registry.Register<engine::CanvasScaler>("CanvasScaler");
+    registry.Register<engine::CanvasGroup>("CanvasGroup");
+    registry.Register<engine::Image>("Image");
+    registry.Register<engine::Text>("Text");
+    registry.Register<engine::Button>("Button");
+    registry.Register<engine::EventTrigger>("EventTrigger");
+    registry.Register<StaticUIElement>("StaticUIElement");
+    registry.Register<BlackForm>("BlackForm");
+    registry.Register<LoadingForm>("LoadingForm");
+    registry.Register<ControlForm>("ControlForm");
+    registry.Register<ControlTutorialForm>("ControlTutorialForm");
+    registry.Register<TipsPopupForm>("TipsPopupForm");
+    registry.Register<TutorialPopupForm>("TutorialPopupForm");
+    registry.Register<ObstaclePopupForm>("ObstaclePopupForm");
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <optional>
+
+#include "engine/async/Task.h"
+#include "engine/math/MathTypes.h"
+#include "game/kernel/LifeToken.h"
+#include "game/kernel/SystemBase.h"
+
+namespace game {
+
+class GameEntityLogic;
+class LevelContentSetting;
+class RoadContentContainerEntity;
+
+// Lays a level's content along the road: the target car container once, at load, and then the
+// ordinary containers at their configured spacings as far as the road reaches, releasing
+// those the road's rear end has passed. Only one container request is in flight at a time.
+class LevelRoadContentLoadSystem : public SpecificSystemBase<LevelRoadContentLoadSystem> {
+public:
+    // "RoadContent/<id>".
+    static std::string ContentTemplatePath(std::int32_t containerId);
+
+    RoadContentContainerEntity* TargetCarContainer() const { return targetCarContainer_; }
+    // Rearmost first.
+    const std::list<RoadContentContainerEntity*>& RoadContentContainers() const {
+        return roadContentContainers_;
+    }
+    bool IsInfinityLevel() const { return isInfinityLevel_; }
+    bool HaveEnemyCars() const { return haveEnemyCars_; }
+    bool HaveRacingNpcCars() const { return haveRacingNpcCars_; }
+    float LastContentPositionZ() const { return lastContentPositionZ_; }
+    int NextLoadContentIndex() const { return nextLoadContentIndex_; }
+    bool IsLoading() const { return isLoading_; }
+    bool CurrentLevelAllContentLoadComplete() const { return currentLevelAllContentLoadComplete_; }
+
+    // The target car container, then ordinary containers up to the road's current end.
+    // Needs the road and the level's content setting; fails when a container cannot be shown.
+    engine::Task<void> LoadInitRoadContentAsync();
+
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    // Cancels a pending request and hides every container, the target car container too.
+    void OnDisable() override;
+
+private:
+    void TryLoadNewContentUpdate();
+    void TryUnloadContentUpdate();
+    void OnContentShown(GameEntityLogic* entity);
+    // After a placement: wrap the index when the list repeats, else mark the content done.
+    // False when the content is done.
+    bool AdvanceAfterPlacement();
+
+    RoadContentContainerEntity* targetCarContainer_ = nullptr;
+    std::list<RoadContentContainerEntity*> roadContentContainers_;
+    float lastContentPositionZ_ = 0.0f;
+    int nextLoadContentIndex_ = 0;
+    const LevelContentSetting* levelContentSetting_ = nullptr;
+    bool isLoading_ = false;
+    std::optional<std::int32_t> loadingId_;
+    bool currentLevelAllContentLoadComplete_ = false;
+    bool isInfinityLevel_ = false;
+    bool haveEnemyCars_ = false;
+    bool haveRacingNpcCars_ = false;
+    engine::Vector3 pendingPosition_{0.0f};
+    // A container that arrives after the system is gone is hidden again, not placed.
+    LifeToken life_;
+};
+
+}  // namespace game

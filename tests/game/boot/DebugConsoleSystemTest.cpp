@@ -1,0 +1,75 @@
+#include "game/boot/DebugConsoleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "engine/core/DebugConsole.h"
+#include "game/data/GameDataSystem.h"
+#include "tests/game/SpineFixture.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DebugConsoleSystemTest : public testing::SpineFixture {
+protected:
+    void SetUp() override {
+        SpineFixture::SetUp();
+        char pattern[] = "/tmp/lanechase-console-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        engine::Application::SetPersistentDataPath(folder.string());
+        engine::Application::SetDeviceUniqueIdentifier("device-A");
+        engine::DebugConsole::Instance().Clear();
+    }
+    void TearDown() override {
+        engine::DebugConsole::Instance().Clear();
+        SpineFixture::TearDown();
+        engine::Application::Reset();
+        fs::remove_all(folder);
+    }
+    fs::path folder;
+};
+
+TEST_F(DebugConsoleSystemTest, TheClearSaveActionIsRegisteredWhenTheSystemStarts) {
+    EXPECT_FALSE(engine::DebugConsole::Instance().HasAction("清空存档"));
+    SystemBase::New<DebugConsoleSystem>();
+    EXPECT_EQ(engine::DebugConsole::Instance().ActionNames(), std::vector<std::string>{"清空存档"});
+}
+
+TEST_F(DebugConsoleSystemTest, WithoutSaveDataTheActionOnlyQuits) {
+    SystemBase::New<DebugConsoleSystem>();
+    EXPECT_TRUE(engine::DebugConsole::Instance().RunAction("清空存档"));
+    EXPECT_TRUE(engine::MainLoop::Instance().QuitRequested());
+    EXPECT_FALSE(fs::exists(folder / "save.dat"));
+}
+
+TEST_F(DebugConsoleSystemTest, TheActionClearsTheSaveDataAndQuits) {
+    GameDataSystem* data = SystemBase::New<GameDataSystem>();
+    data->IncreaseCoin(500);
+    data->SaveData();
+    SystemBase::New<DebugConsoleSystem>();
+    engine::DebugConsole::Instance().RunAction("清空存档");
+    EXPECT_EQ(data->Coin(), PersistenceData{}.coin);
+    EXPECT_TRUE(engine::MainLoop::Instance().QuitRequested());
+}
+
+TEST(DebugConsoleTest, UnknownActionsAreReportedAndNamesAreUnique) {
+    engine::DebugConsole& console = engine::DebugConsole::Instance();
+    console.Clear();
+    int runs = 0;
+    console.RegisterAction("a", [&] { runs += 1; });
+    console.RegisterAction("a", [&] { runs += 10; });
+    EXPECT_TRUE(console.RunAction("a"));
+    EXPECT_FALSE(console.RunAction("b"));
+    EXPECT_EQ(runs, 10);
+    EXPECT_EQ(console.ActionNames().size(), 1u);
+    console.Clear();
+}
+
+}  // namespace
+}  // namespace game
