@@ -16,10 +16,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/FrameworkEntry.h"
-#include "game/kernel/Framework.h"
 #include "game/boot/GameBootstrap.h"
-#include "game/procedure/GameProcedure.h"
+#include "game/kernel/Framework.h"
 #include "game/level/LevelRacingBaseNode.h"
+#include "game/procedure/GameProcedure.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "engine/scene/GameObject.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
+#include "game/entity/EntityComponentBase.h"
+#include "game/entity/GameEntityLogic.h"
 #include "game/kernel/Framework.h"
 #include "game/kernel/SystemBase.h"
 #include "game/kernel/SystemEntry.h"
-#include "game/entity/EntityComponentBase.h"
-#include "game/entity/GameEntityLogic.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/GameLogicException.h"
 #include "game/data/CharacterTable.h"
 #include "game/data/LevelTable.h"
 #include "game/data/MotorcycleTable.h"
 #include "game/data/TaskTable.h"
 #include "game/data/UpgradePriceTable.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "game/data/CameraSetting.h"
 #include "game/camera/LevelCameraEntity.h"
 #include "game/car/CarColliderLink.h"
 #include "game/car/PlayerCarEntity.h"
@@ -17,6 +16,7 @@
 #include "game/car/racing/RacingNpcCarSetting.h"
 #include "game/car/traffic/NpcCarEntity.h"
 #include "game/car/traffic/NpcCarSetting.h"
+#include "game/data/CameraSetting.h"
 
 // The field readers of the registered components need the complete engine types their
 // references point at, which the entity headers only declare.

@@ -2,9 +2,9 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SettingsAsset.h"
+#include "game/car/AiCarElement.h"
 #include "game/data/LevelContentSetting.h"
 #include "game/road/AccelerationAreaElement.h"
-#include "game/car/AiCarElement.h"
 #include "game/road/DynamicObstacle.h"
 #include "game/road/DynamicObstaclesElement.h"
 #include "game/road/RoadContentContainerEntity.h"

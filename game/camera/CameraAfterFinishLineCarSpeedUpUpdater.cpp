@@ -2,9 +2,9 @@
 
 #include "engine/math/Mathf.h"
 #include "game/camera/CameraGameStartedMovementController.h"
-#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/CameraRigUtility.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"
+#include "game/data/CameraNormalFollowProperty.h"
 
 namespace game {
 

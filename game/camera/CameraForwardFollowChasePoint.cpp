@@ -3,10 +3,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraCarSpeedUpUpdater.h"
-#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/CameraRigUtility.h"
 #include "game/car/PlayerCarEntity.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/kernel/GameLogicException.h"
 
 namespace game {

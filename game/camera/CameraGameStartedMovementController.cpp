@@ -7,9 +7,9 @@
 #include "game/camera/CameraForwardFollow.h"
 #include "game/camera/CameraLeftRightFollow.h"
 #include "game/camera/CameraLeftRightFollowCar.h"
-#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/CameraRigUtility.h"
 #include "game/car/player/PlayerCarForwardMovement.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/kernel/GameLogicException.h"
 #include "game/road/RoadSystem.h"
 

@@ -3,9 +3,9 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
-#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/CameraRigUtility.h"
 #include "game/car/PlayerCarEntity.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/road/RoadSystem.h"
 
 namespace game {
@@ -17,9 +17,10 @@ void CameraLeftRightFollowCar::OnEntityLateUpdate(float elapseSeconds, float rea
     }
     const CameraNormalFollowProperty& follow = CameraRigUtility::FollowProperty(*OwnerEntityType());
     // The road's share of GameUtility::CalculateCarPositionXInRoadNormalized.
-    const float n = car->CachedTransform() != nullptr
-                        ? RoadSystem::PositionXInRoadNormalized(car->CachedTransform()->Position().x)
-                        : 0.0f;
+    const float n =
+        car->CachedTransform() != nullptr
+            ? RoadSystem::PositionXInRoadNormalized(car->CachedTransform()->Position().x)
+            : 0.0f;
     // The curve is drawn for the right half only; the left half mirrors it.
     const float side = n >= 0.0f ? 1.0f : -1.0f;
     const float offset =

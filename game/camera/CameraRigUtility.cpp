@@ -1,8 +1,8 @@
 #include "game/camera/CameraRigUtility.h"
 
 #include "game/camera/LevelCameraEntity.h"
-#include "game/car/PlayerCarEntity.h"
 #include "game/car/LevelCarSystem.h"
+#include "game/car/PlayerCarEntity.h"
 
 namespace game {
 

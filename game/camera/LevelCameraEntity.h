@@ -4,8 +4,8 @@
 
 #include "engine/assets/Record.h"
 #include "game/data/CameraSetting.h"
-#include "game/entity/SettingAssetReference.h"
 #include "game/entity/GameEntityLogic.h"
+#include "game/entity/SettingAssetReference.h"
 
 namespace engine {
 class Camera;

@@ -5,9 +5,9 @@
 #include "game/camera/LevelCameraEntity.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
 #include "game/data/CameraSetting.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntityUtility.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
 

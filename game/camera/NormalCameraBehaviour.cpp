@@ -4,8 +4,8 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
-#include "game/data/CameraNormalFollowProperty.h"
 #include "game/camera/CameraRigUtility.h"
+#include "game/data/CameraNormalFollowProperty.h"
 
 namespace game {
 

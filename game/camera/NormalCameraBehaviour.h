@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "game/camera/LevelCameraEntity.h"
-#include "game/kernel/UniqueIdGenerator.h"
 #include "game/entity/EntityComponentPriority.h"
 #include "game/entity/TypedComponentBases.h"
+#include "game/kernel/UniqueIdGenerator.h"
 
 namespace game {
 

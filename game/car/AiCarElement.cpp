@@ -9,9 +9,9 @@
 #include "game/car/enemy/EnemyCarEntity.h"
 #include "game/car/racing/RacingNpcCarEntity.h"
 #include "game/car/traffic/NpcCarEntity.h"
+#include "game/events/OnLevelRaceStartedEventArgs.h"
 #include "game/kernel/Framework.h"
 #include "game/kernel/GameLogicException.h"
-#include "game/events/OnLevelRaceStartedEventArgs.h"
 #include "game/procedure/GameProcedure.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "game/car/CarBaseEntity.h"
-#include "game/kernel/UniqueIdGenerator.h"
 #include "game/entity/TypedComponentBases.h"
+#include "game/kernel/UniqueIdGenerator.h"
 
 namespace game {
 

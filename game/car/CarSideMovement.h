@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "game/car/CarBaseEntity.h"
-#include "game/kernel/UniqueIdGenerator.h"
 #include "game/entity/EntityComponentPriority.h"
 #include "game/entity/TypedComponentBases.h"
+#include "game/kernel/UniqueIdGenerator.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/math/Quat.h"
 #include "engine/scene/Transform.h"
 #include "game/car/PlayerCarEntity.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntityUtility.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
 

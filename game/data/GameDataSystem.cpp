@@ -16,10 +16,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "framework/event/EventComponent.h"
-#include "game/kernel/Framework.h"
-#include "game/kernel/SystemEntry.h"
 #include "game/events/OnCoinCountChangedEventArgs.h"
 #include "game/events/OnGameFocusChangedEventArgs.h"
+#include "game/kernel/Framework.h"
+#include "game/kernel/SystemEntry.h"
 #include "game/utility/CommonUtility.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/SystemBase.h"
 #include "game/data/PersistenceData.h"
 #include "game/data/PlayerPropertyType.h"
+#include "game/kernel/SystemBase.h"
 
 namespace game {
 

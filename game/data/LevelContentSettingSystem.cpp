@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/assets/SettingsAsset.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/LevelContentSetting.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/utility/AssetPathUtility.h"
 #include "game/utility/ResourceUtility.h"
 

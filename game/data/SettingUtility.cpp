@@ -8,12 +8,12 @@
 #include "engine/async/WhenAll.h"
 #include "game/data/AdvertisementSetting.h"
 #include "game/data/CarControlSetting.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/QualitySetting.h"
 #include "game/data/ReportSetting.h"
 #include "game/data/RoadSetting.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/utility/ResourceUtility.h"
 
 namespace game {

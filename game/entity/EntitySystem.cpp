@@ -6,9 +6,9 @@
 #include "framework/entity/EntityComponent.h"
 #include "framework/entity/EntityEvents.h"
 #include "framework/event/EventComponent.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/entity/GameEntity.h"
 #include "game/entity/GameEntityLogic.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/utility/AssetPathUtility.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/kernel/Framework.h"
 #include "game/entity/GameEntity.h"
+#include "game/kernel/Framework.h"
 #include "game/kernel/TypeName.h"
 
 namespace game {

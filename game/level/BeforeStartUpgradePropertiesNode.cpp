@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 

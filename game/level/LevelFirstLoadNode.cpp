@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "game/data/GameDataSystem.h"
-#include "game/level/GameUtility.h"
 #include "game/data/LevelContentSettingSystem.h"
+#include "game/level/GameUtility.h"
 #include "game/level/LevelSceneLoadSystem.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIConfig.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/scene/Transform.h"
-#include "game/kernel/GameLogicException.h"
-#include "game/entity/EntityGroupName.h"
-#include "game/entity/EntityUtility.h"
+#include "game/car/AiCarElement.h"
 #include "game/data/LevelContentSetting.h"
 #include "game/data/LevelContentSettingSystem.h"
-#include "game/car/AiCarElement.h"
+#include "game/entity/EntityGroupName.h"
+#include "game/entity/EntityUtility.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadSystem.h"
 

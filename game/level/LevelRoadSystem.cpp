@@ -6,17 +6,17 @@
 #include "engine/async/WhenAll.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/Transform.h"
+#include "game/car/LevelCarSystem.h"
 #include "game/car/PlayerCarEntity.h"
-#include "game/kernel/GameLogicException.h"
+#include "game/data/LevelContentSetting.h"
+#include "game/data/LevelContentSettingSystem.h"
+#include "game/data/RoadSetting.h"
 #include "game/data/SettingUtility.h"
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntityUtility.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/level/GameUtility.h"
-#include "game/car/LevelCarSystem.h"
-#include "game/data/LevelContentSetting.h"
-#include "game/data/LevelContentSettingSystem.h"
 #include "game/road/RoadEntity.h"
-#include "game/data/RoadSetting.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/level/LevelSceneLoadSystem.h"
 
-#include "game/kernel/GameLogicException.h"
-#include "game/utility/SceneSystem.h"
 #include "game/data/LevelContentSetting.h"
 #include "game/data/LevelContentSettingSystem.h"
+#include "game/kernel/GameLogicException.h"
+#include "game/utility/SceneSystem.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "game/procedure/ProcedureGraphAttributes.h"
 #include "game/level/LevelRacingBaseNode.h"
+#include "game/procedure/ProcedureGraphAttributes.h"
 
 namespace game {
 

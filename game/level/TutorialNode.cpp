@@ -4,11 +4,11 @@
 
 #include "engine/async/AsyncScheduler.h"
 #include "engine/core/Log.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
-#include "game/data/SettingUtility.h"
 #include "game/data/LevelContentSettingSystem.h"
+#include "game/data/SettingUtility.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"

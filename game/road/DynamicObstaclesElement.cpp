@@ -1,8 +1,8 @@
 #include "game/road/DynamicObstaclesElement.h"
 
 #include "engine/physics/Rigidbody.h"
-#include "game/utility/RigidbodiesHandle.h"
 #include "game/road/DynamicObstacle.h"
+#include "game/utility/RigidbodiesHandle.h"
 
 namespace game {
 

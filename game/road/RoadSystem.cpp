@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "engine/scene/Transform.h"
-#include "game/kernel/GameLogicException.h"
+#include "game/data/RoadSetting.h"
 #include "game/data/SettingUtility.h"
 #include "game/entity/EntityUtility.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/road/RoadEntity.h"
-#include "game/data/RoadSetting.h"
 
 namespace game {
 

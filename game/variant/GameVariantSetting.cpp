@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Random.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/data/GameDataSystem.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
 

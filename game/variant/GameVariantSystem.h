@@ -16,8 +16,7 @@ namespace game {
 // goes through: a path the variant replaces points into its folder, any other into the
 // default game folder. Created once at start-up (GameVariantLoadAsync) and kept for the run.
 // While registered it is the resolver of AssetPathUtility.
-class GameVariantSystem : public SpecificSystemBase<GameVariantSystem>,
-                          public IAssetPathResolver {
+class GameVariantSystem : public SpecificSystemBase<GameVariantSystem>, public IAssetPathResolver {
 public:
     // The layout of the game folder is AssetPathUtility's; these name the same values.
     static constexpr std::string_view kGameFolder = AssetPathUtility::kGameFolder;

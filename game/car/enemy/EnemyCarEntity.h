@@ -4,8 +4,8 @@
 
 #include "engine/assets/Record.h"
 #include "game/car/CarBaseEntity.h"
-#include "game/entity/SettingAssetReference.h"
 #include "game/car/enemy/EnemyCarSetting.h"
+#include "game/entity/SettingAssetReference.h"
 
 namespace engine {
 class Animator;

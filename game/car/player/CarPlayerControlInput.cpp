@@ -4,8 +4,8 @@
 #include "engine/ui/PointerEventData.h"
 #include "framework/event/EventComponent.h"
 #include "game/car/PlayerCarEntity.h"
-#include "game/kernel/Framework.h"
 #include "game/events/PlayerTouchEvents.h"
+#include "game/kernel/Framework.h"
 
 namespace game {
 

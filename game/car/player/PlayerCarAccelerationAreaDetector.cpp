@@ -6,10 +6,10 @@
 #include "engine/scene/Transform.h"
 #include "framework/event/EventComponent.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"
+#include "game/events/AccelerationAreaEvents.h"
 #include "game/kernel/Framework.h"
 #include "game/kernel/GameLayer.h"
 #include "game/kernel/GameLogicException.h"
-#include "game/events/AccelerationAreaEvents.h"
 #include "game/road/AccelerationAreaElement.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "game/car/PlayerCarEntity.h"
-#include "game/kernel/UniqueIdGenerator.h"
 #include "game/entity/EntityComponentPriority.h"
 #include "game/entity/TypedComponentBases.h"
+#include "game/kernel/UniqueIdGenerator.h"
 
 namespace engine {
 class BoxCollider;

@@ -5,9 +5,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "game/car/CarSpeedProperty.h"
+#include "game/car/LevelCarSystem.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/LevelTable.h"
-#include "game/car/LevelCarSystem.h"
 
 namespace game {
 

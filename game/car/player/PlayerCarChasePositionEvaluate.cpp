@@ -4,8 +4,8 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
-#include "game/data/CameraNormalFollowProperty.h"
 #include "game/car/CarSpeedProperty.h"
+#include "game/data/CameraNormalFollowProperty.h"
 #include "game/events/AccelerationAreaEvents.h"
 
 namespace game {
@@ -18,7 +18,8 @@ void PlayerCarChasePositionEvaluate::OnComponentAttach() {
     SpecificEntityComponentBase::OnComponentAttach();
     PlayerCarEntity* car = OwnerEntityType();
     static const CameraNormalFollowProperty defaults;
-    const CameraNormalFollowProperty* current = followSource_ != nullptr ? followSource_() : nullptr;
+    const CameraNormalFollowProperty* current =
+        followSource_ != nullptr ? followSource_() : nullptr;
     const CameraNormalFollowProperty& follow = current != nullptr ? *current : defaults;
     speedUpCarMaxDistanceFromCurrentPosition_ = follow.SpeedUpCarMaxDistanceFromCurrentPosition();
     chaseBestPositionMaxSpeedIncrement_ = follow.ChaseBestPositionMaxSpeedIncrement();

@@ -2,9 +2,9 @@
 
 #include "engine/math/Mathf.h"
 #include "game/car/CarControlInput.h"
-#include "game/kernel/GameLogicException.h"
-#include "game/data/SettingUtility.h"
 #include "game/data/RoadSetting.h"
+#include "game/data/SettingUtility.h"
+#include "game/kernel/GameLogicException.h"
 
 namespace game {
 

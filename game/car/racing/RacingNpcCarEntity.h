@@ -5,8 +5,8 @@
 #include "engine/assets/Record.h"
 #include "game/car/CarBaseEntity.h"
 #include "game/car/ICollideByPlayerPushEffect.h"
-#include "game/entity/SettingAssetReference.h"
 #include "game/car/racing/RacingNpcCarSetting.h"
+#include "game/entity/SettingAssetReference.h"
 
 namespace engine {
 class ParticleSystem;

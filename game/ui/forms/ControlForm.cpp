@@ -3,8 +3,8 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/event/EventComponent.h"
-#include "game/kernel/Framework.h"
 #include "game/events/PlayerTouchEvents.h"
+#include "game/kernel/Framework.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 

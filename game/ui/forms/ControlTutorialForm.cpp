@@ -4,8 +4,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/GameMainCamera.h"
-#include "game/car/PlayerCarEntity.h"
 #include "game/car/LevelCarSystem.h"
+#include "game/car/PlayerCarEntity.h"
 #include "game/ui/UIConfig.h"
 #include "game/utility/CommonUtility.h"
 

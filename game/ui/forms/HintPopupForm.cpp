@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
-#include "game/data/SettingUtility.h"
 #include "game/data/LevelContentSettingSystem.h"
+#include "game/data/SettingUtility.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 

@@ -9,9 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/core/FrameworkEntry.h"
+#include "game/boot/GameStartUpInitNode.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/kernel/Framework.h"
-#include "game/boot/GameStartUpInitNode.h"
 #include "game/kernel/SystemEntry.h"
 #include "game/procedure/GameProcedure.h"
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/camera/CameraForwardFollowChasePoint.h"
+#include "game/car/player/PlayerCarChasePositionEvaluate.h"
+#include "game/entity/EntityUtility.h"
+#include "game/events/PlayerCarStartBoostEvents.h"
 #include "tests/game/camera/CameraRigFixture.h"
 
 namespace game::testing {
@@ -41,6 +45,39 @@ TEST_F(CameraForwardFollowCarTest, EveryForwardFollowIsFoundUnderTheSharedId) {
     // A second one is refused: the camera holds one forward follow at a time.
     EXPECT_THROW(camera->AddComponent(new CameraForwardFollowCar()), std::invalid_argument);
     EXPECT_EQ(ForwardFollow(camera), carFollow);
+}
+
+TEST_F(CameraForwardFollowCarTest, TheEndOfTheCarsStartRampHandsOverToTheChasePoint) {
+    PlayerCarEntity* car = AddCar(20.0f);
+    LevelCameraEntity* camera = AddRigCamera();
+    auto* follow = new CameraForwardFollowCar();
+    camera->AddComponent(follow);
+    const int id = OnPlayerCarStartBoostEndInnerEventArgs::UniqueId();
+    EXPECT_EQ(car->InnerEventHandlerCount(id), 1);
+
+    car->AddComponent(new PlayerCarChasePositionEvaluate());
+    car->FireComponentInnerEvent(car, OnPlayerCarStartBoostEndInnerEventArgs::Create());
+    EXPECT_NE(dynamic_cast<CameraForwardFollowChasePoint*>(ForwardFollow(camera)), nullptr);
+    // The replaced follow stopped listening: a second end (there is none in a race) would
+    // find nobody.
+    EXPECT_EQ(car->InnerEventHandlerCount(id), 0);
+    Frames(2);
+}
+
+TEST_F(CameraForwardFollowCarTest, ACarHiddenBeforeTheCameraIsLeftWithoutTheListener) {
+    PlayerCarEntity* car = AddCar();
+    LevelCameraEntity* camera = AddRigCamera();
+    camera->AddComponent(new CameraForwardFollowCar());
+    const int id = OnPlayerCarStartBoostEndInnerEventArgs::UniqueId();
+    ASSERT_EQ(car->InnerEventHandlerCount(id), 1);
+
+    // The level unload hides the car first; the pooled car keeps its channel's handlers, so
+    // the camera's follow takes its own away when it goes, and the next level's car starts
+    // without a stale listener.
+    EntityUtility::HideEntity(car);
+    EXPECT_NO_THROW(camera->RemoveComponent(CameraForwardFollow::UniqueId()));
+    EXPECT_EQ(car->InnerEventHandlerCount(id), 0);
+    Frames(2);
 }
 
 }  // namespace

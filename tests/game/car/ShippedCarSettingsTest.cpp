@@ -8,12 +8,12 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SettingsAsset.h"
-#include "game/data/CameraSetting.h"
+#include "game/boot/ContentTypes.h"
 #include "game/car/PlayerCarSetting.h"
 #include "game/car/enemy/EnemyCarSetting.h"
 #include "game/car/racing/RacingNpcCarSetting.h"
 #include "game/car/traffic/NpcCarSetting.h"
-#include "game/boot/ContentTypes.h"
+#include "game/data/CameraSetting.h"
 
 namespace game {
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "engine/assets/ContentChecker.h"
+#include "game/boot/ContentTypes.h"
 #include "game/data/AdvertisementSetting.h"
 #include "game/data/CarControlSetting.h"
-#include "game/boot/ContentTypes.h"
 #include "game/data/GameSetting.h"
-#include "game/data/SettingUtility.h"
 #include "game/data/QualitySetting.h"
 #include "game/data/ReportSetting.h"
 #include "game/data/RoadSetting.h"
+#include "game/data/SettingUtility.h"
 #include "tests/game/variant/ResourceTestSupport.h"
 
 namespace game {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/boot/ContentTypes.h"
 #include "game/data/AdvertisementSetting.h"
 #include "game/data/CarControlSetting.h"
-#include "game/boot/ContentTypes.h"
 #include "game/data/GameSetting.h"
 #include "game/data/QualitySetting.h"
 #include "game/data/ReportSetting.h"

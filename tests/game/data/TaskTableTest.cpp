@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/kernel/GameLogicException.h"
 #include "game/data/PlayerTaskRateType.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/data/TableTestSupport.h"
 
 namespace game {

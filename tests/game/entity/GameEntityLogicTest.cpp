@@ -10,8 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/core/ReferencePool.h"
-#include "game/kernel/Framework.h"
 #include "game/entity/TypedComponentBases.h"
+#include "game/kernel/Framework.h"
 #include "tests/game/entity/EntityTestSupport.h"
 
 // Named (not anonymous) so the class names in error messages read as they do in the game.

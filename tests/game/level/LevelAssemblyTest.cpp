@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/camera/NormalCameraBehaviour.h"
+#include "game/car/LevelCarSystem.h"
 #include "game/kernel/GameLogicException.h"
 #include "game/kernel/SystemEntry.h"
+#include "game/kernel/TypeName.h"
 #include "game/level/GameUtility.h"
-#include "game/camera/LevelCameraSystem.h"
-#include "game/car/LevelCarSystem.h"
 #include "game/level/LevelRoadContentLoadSystem.h"
 #include "game/level/LevelRoadSystem.h"
-#include "game/kernel/TypeName.h"
 #include "tests/game/road/LevelFixture.h"
 
 namespace game {

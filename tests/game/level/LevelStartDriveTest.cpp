@@ -4,7 +4,9 @@
 
 #include "engine/scene/Transform.h"
 #include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarControlInput.h"
+#include "game/car/LevelCarSystem.h"
 #include "game/car/PlayerCarEntity.h"
 #include "game/car/PlayerCarSetting.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
@@ -12,8 +14,6 @@
 #include "game/car/player/PlayerCarInRaceForwardSpeedUpdater.h"
 #include "game/car/player/PlayerCarStartBoostForwardSpeedUpdater.h"
 #include "game/level/GameUtility.h"
-#include "game/camera/LevelCameraSystem.h"
-#include "game/car/LevelCarSystem.h"
 #include "game/level/LevelRoadContentLoadSystem.h"
 #include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadSystem.h"

@@ -7,14 +7,14 @@
 #include "engine/math/Quat.h"
 #include "engine/scene/World.h"
 #include "framework/scene/SceneComponent.h"
-#include "game/car/PlayerCarEntity.h"
-#include "game/kernel/GameLogicException.h"
-#include "game/utility/SceneSystem.h"
 #include "game/car/LevelCarSystem.h"
+#include "game/car/PlayerCarEntity.h"
 #include "game/data/LevelContentSetting.h"
 #include "game/data/LevelContentSettingSystem.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/level/LevelSceneLoadSystem.h"
 #include "game/level/LevelTimerSystem.h"
+#include "game/utility/SceneSystem.h"
 #include "tests/game/road/LevelFixture.h"
 
 namespace game {

@@ -18,12 +18,12 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Record.h"
 #include "engine/assets/SettingsAsset.h"
+#include "game/boot/ContentTypes.h"
 #include "game/car/enemy/EnemyCarSetting.h"
 #include "game/car/traffic/NpcCarSetting.h"
-#include "game/kernel/GameLayer.h"
-#include "game/boot/ContentTypes.h"
 #include "game/data/GameSetting.h"
 #include "game/data/LevelContentSetting.h"
+#include "game/kernel/GameLayer.h"
 
 namespace game {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "game/procedure/GameProcedure.h"
 #include "game/level/BeforeStartUpgradePropertiesNode.h"
+#include "game/procedure/GameProcedure.h"
 #include "game/ui/forms/HintPopupForm.h"
 #include "tests/game/ui/forms/PopupTestSupport.h"
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 
 #include "engine/async/AsyncScheduler.h"
 #include "game/boot/GameStartUpInitNode.h"
 #include "game/boot/ProcedureFlowMap.h"
-#include "game/procedure/ProcedureLaunch.h"
 #include "game/level/BeforeStartUpgradePropertiesNode.h"
 #include "game/level/ChaseLevelEvaluationNode.h"
 #include "game/level/ChaseLevelRacingNode.h"
@@ -20,6 +20,7 @@
 #include "game/level/TutorialNode.h"
 #include "game/level/UnloadChaseLevelNode.h"
 #include "game/level/UnloadNormalLevelNode.h"
+#include "game/procedure/ProcedureLaunch.h"
 #include "tests/game/SpineFixture.h"
 
 namespace game {
@@ -126,6 +127,7 @@ TEST_F(GameProcedureTest, WaitingNodePortsLeadToTheRacingNodesAndPortTwoIsAnErro
     }
     ProcedureNodeBase* waiting = GameProcedure::RunningNode();
     ASSERT_EQ(typeid(*waiting), typeid(LevelWaitingStartNode));
+    EXPECT_FALSE(GameProcedure::IsRacingNodeRunning());
     try {
         waiting->ExitProcedure(2);
         ADD_FAILURE();
@@ -137,7 +139,48 @@ TEST_F(GameProcedureTest, WaitingNodePortsLeadToTheRacingNodesAndPortTwoIsAnErro
     waiting->ExitProcedure(1);
     EXPECT_EQ(RuntimeType(*GameProcedure::RunningNode()), typeid(ChaseLevelRacingNode));
     EXPECT_EQ(GameProcedure::RunningNode()->ID(), 9);
+    EXPECT_TRUE(GameProcedure::IsRacingNodeRunning());
     RunFrame();  // the left nodes are freed now, not under their own ExitProcedure
+}
+
+// Two nodes of a graph that is not the game's, to show the runner walks whatever it is given.
+struct CalmNode : ProcedureNodeBase {};
+struct RaceNode : ProcedureNodeBase {
+    bool IsRacingNode() const override { return true; }
+};
+
+TEST_F(GameProcedureTest, TheRunnerWalksTheFlowItIsGiven) {
+    static const ProcedureFlow::Map map = {
+        {FlowMapKey{typeid(CalmNode), 0},
+         [](std::int32_t port) -> std::unique_ptr<ProcedureNodeBase> {
+             if (port != 1) {
+                 return nullptr;
+             }
+             auto node = std::make_unique<RaceNode>();
+             node->SetID(3);
+             return node;
+         }},
+    };
+    GameProcedure::SetFlow(ProcedureFlow{&map, [] { return Node<CalmNode>(); }});
+    procedure->StartProcedure();
+    ASSERT_EQ(RuntimeType(*GameProcedure::RunningNode()), typeid(CalmNode));
+    EXPECT_FALSE(GameProcedure::IsRacingNodeRunning());
+    EXPECT_THROW(GameProcedure::RunningNode()->ExitProcedure(0), std::runtime_error);
+    GameProcedure::RunningNode()->ExitProcedure(1);
+    EXPECT_EQ(RuntimeType(*GameProcedure::RunningNode()), typeid(RaceNode));
+    EXPECT_EQ(GameProcedure::RunningNode()->ID(), 3);
+    EXPECT_TRUE(GameProcedure::IsRacingNodeRunning());
+    // A node the table does not hold stays where it is.
+    GameProcedure::RunningNode()->ExitProcedure(0);
+    EXPECT_EQ(RuntimeType(*GameProcedure::RunningNode()), typeid(RaceNode));
+    RunFrame();
+}
+
+TEST_F(GameProcedureTest, WithoutAFlowThereIsNoEntranceAndNoRacingNode) {
+    GameProcedure::SetFlow(ProcedureFlow{});
+    EXPECT_THROW(procedure->StartProcedure(), std::logic_error);
+    EXPECT_EQ(GameProcedure::RunningNode(), nullptr);
+    EXPECT_FALSE(GameProcedure::IsRacingNodeRunning());
 }
 
 TEST_F(GameProcedureTest, ANodeWithAForeignIdIsNotInTheTable) {

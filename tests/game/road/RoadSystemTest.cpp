@@ -11,11 +11,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/car/PlayerCarEntity.h"
-#include "game/kernel/GameLogicException.h"
+#include "game/data/RoadSetting.h"
 #include "game/data/SettingUtility.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/level/GameUtility.h"
 #include "game/road/RoadEntity.h"
-#include "game/data/RoadSetting.h"
 #include "tests/game/road/LevelFixture.h"
 
 namespace game {

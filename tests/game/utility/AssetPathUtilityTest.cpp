@@ -68,5 +68,46 @@ TEST_F(AssetPathUtilityTest, EveryCategoryForwardsToTheVariantItReplaces) {
     }
 }
 
+// Resolves every path into a folder of its own name, so the test sees who resolved.
+class FolderResolver final : public IAssetPathResolver {
+public:
+    explicit FolderResolver(std::string folder) : folder_(std::move(folder)) {}
+    std::string FindVariantPath(const std::string& relativePath) const override {
+        return folder_ + relativePath;
+    }
+
+private:
+    std::string folder_;
+};
+
+TEST_F(AssetPathUtilityTest,
+       OnlyTheRegisteredVariantSystemResolvesAndALeavingOneKeepsItsSuccessor) {
+    RegisterGameRecordTypes();
+    tree.Write(
+        "Variants/B/VariantAssetData.asset",
+        R"({"type": "VariantAssetData", "data": {"variantAssetPaths": ["Scene/Level.scene"]}})");
+    engine::ReadContext ctx("config", engine::ReadMode::Strict);
+    VariantConfig config;
+    engine::ReadRecord(engine::Json{{"name", "B"}, {"folder", "B"}}, config, ctx);
+    GameVariantSystem* system = SystemBase::New<GameVariantSystem>(config);
+    ASSERT_TRUE(Run(system->LoadVariantAssetDataAsync())->done);
+    ASSERT_EQ(AssetPathUtility::GetSceneAssetPath("Level"),
+              "Assets/Game/Variants/B/Scene/Level.scene");
+
+    // Removed from the registry, the system no longer resolves, though it lives until the
+    // registry's next pass.
+    SystemEntry::RemoveSystem(system);
+    EXPECT_EQ(AssetPathUtility::GetSceneAssetPath("Level"), "Assets/Game/Scene/Level.scene");
+
+    const FolderResolver first("First/");
+    const FolderResolver second("Second/");
+    AssetPathUtility::SetResolver(&first);
+    AssetPathUtility::SetResolver(&second);
+    AssetPathUtility::ClearResolver(&first);
+    EXPECT_EQ(AssetPathUtility::GetEntityAssetPath("Car"), "Second/Entity/Car.prefab");
+    AssetPathUtility::ClearResolver(&second);
+    EXPECT_EQ(AssetPathUtility::GetEntityAssetPath("Car"), "Assets/Game/Entity/Car.prefab");
+}
+
 }  // namespace
 }  // namespace game

@@ -14,9 +14,9 @@
 #include "engine/assets/SpriteAsset.h"
 #include "engine/core/Log.h"
 #include "framework/core/FrameworkEntry.h"
-#include "game/kernel/GameLogicException.h"
 #include "game/boot/ContentTypes.h"
 #include "game/data/RoadSetting.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/variant/GameVariantSystem.h"
 #include "tests/game/variant/ResourceTestSupport.h"
 

@@ -17,13 +17,13 @@
 #include "engine/core/Application.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/resource/ResourceComponent.h"
-#include "game/kernel/Framework.h"
-#include "game/kernel/SystemBase.h"
+#include "game/boot/ContentTypes.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/SettingUtility.h"
+#include "game/kernel/Framework.h"
+#include "game/kernel/SystemBase.h"
 #include "game/utility/ResourceUtility.h"
 #include "tests/engine/assets/AssetTestSupport.h"
-#include "game/boot/ContentTypes.h"
 #include "tests/game/SpineFixture.h"
 
 namespace game::testing {

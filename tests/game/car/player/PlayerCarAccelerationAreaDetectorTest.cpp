@@ -8,9 +8,9 @@
 #include "framework/event/EventComponent.h"
 #include "game/car/player/PlayerCarForwardMovement.h"
 #include "game/car/player/PlayerCarInRaceForwardSpeedUpdater.h"
+#include "game/events/AccelerationAreaEvents.h"
 #include "game/kernel/Framework.h"
 #include "game/kernel/GameLogicException.h"
-#include "game/events/AccelerationAreaEvents.h"
 #include "tests/game/car/player/PlayerCarSpeedFixture.h"
 
 namespace game::testing {

@@ -10,9 +10,9 @@
 #include "game/car/CarControlInput.h"
 #include "game/car/CarSideMovement.h"
 #include "game/car/player/CarPlayerControlInput.h"
-#include "game/kernel/GameLogicException.h"
-#include "game/data/SettingUtility.h"
 #include "game/data/RoadSetting.h"
+#include "game/data/SettingUtility.h"
+#include "game/kernel/GameLogicException.h"
 #include "tests/game/car/player/PlayerControlTestSupport.h"
 
 namespace game::car_test {

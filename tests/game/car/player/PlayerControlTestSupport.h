@@ -10,8 +10,8 @@
 #include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
 #include "game/car/PlayerCarEntity.h"
-#include "game/kernel/Framework.h"
 #include "game/events/PlayerTouchEvents.h"
+#include "game/kernel/Framework.h"
 #include "tests/game/car/CarMovementTestSupport.h"
 
 namespace game::car_test {

@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/camera/GameMainCamera.h"
 #include "game/camera/UICamera.h"
-#include "game/car/PlayerCarEntity.h"
 #include "game/car/LevelCarSystem.h"
+#include "game/car/PlayerCarEntity.h"
 #include "tests/game/ui/forms/PopupTestSupport.h"
 
 namespace game::testing {

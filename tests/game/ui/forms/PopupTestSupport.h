@@ -12,9 +12,9 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
-#include "game/data/SettingUtility.h"
 #include "game/data/LevelContentSetting.h"
 #include "game/data/LevelContentSettingSystem.h"
+#include "game/data/SettingUtility.h"
 #include "game/report/ReportEventSystem.h"
 #include "tests/game/ui/UITestSupport.h"
 
