@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "game/camera/CameraAfterFinishLineForwardFollowHandler.h"
 #include "game/camera/LevelCameraEntity.h"
-#include "game/car/player/PlayerCarChasePositionEvaluate.h"
 #include "game/data/CameraSetting.h"
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntityUtility.h"
@@ -11,17 +11,26 @@
 
 namespace game {
 
-LevelCameraSystem::LevelCameraSystem() {
-    // The lookup asks the registry each time, so it stays right after this system is gone.
-    PlayerCarChasePositionEvaluate::SetFollowPropertySource(&CurrentNormalFollowProperty);
+LevelCameraSystem::~LevelCameraSystem() {
+    PlayerCarCameraLink::Uninstall(this);
 }
 
-const CameraNormalFollowProperty* LevelCameraSystem::CurrentNormalFollowProperty() {
-    const LevelCameraSystem* cameras = Get();
-    if (cameras == nullptr || cameras->CurrentCamera() == nullptr) {
+void LevelCameraSystem::OnEnable() {
+    SpecificSystemBase::OnEnable();
+    PlayerCarCameraLink::Install(this);
+}
+
+const CameraNormalFollowProperty* LevelCameraSystem::NormalFollowProperty() const {
+    if (currentCamera_ == nullptr) {
         return nullptr;
     }
-    return &cameras->CurrentCamera()->CameraSetting().NormalFollowProperty();
+    return &currentCamera_->CameraSetting().NormalFollowProperty();
+}
+
+void LevelCameraSystem::OnPlayerCarReachFinishLine() {
+    if (currentCamera_ != nullptr) {
+        currentCamera_->AddComponent(new CameraAfterFinishLineForwardFollowHandler());
+    }
 }
 
 engine::Task<void> LevelCameraSystem::LoadAsync() {
@@ -35,6 +44,7 @@ engine::Task<void> LevelCameraSystem::LoadAsync() {
 
 void LevelCameraSystem::OnDisable() {
     SystemBase::OnDisable();
+    PlayerCarCameraLink::Uninstall(this);
     if (currentCamera_ != nullptr) {
         EntityUtility::HideEntity(currentCamera_);
         currentCamera_ = nullptr;

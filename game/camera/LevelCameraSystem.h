@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/async/Task.h"
+#include "game/car/player/PlayerCarCameraLink.h"
 #include "game/kernel/SystemBase.h"
 
 namespace game {
@@ -8,20 +9,25 @@ namespace game {
 class CameraNormalFollowProperty;
 class LevelCameraEntity;
 
-// Holds the level camera for one level; where it stands is the camera rig's work.
-class LevelCameraSystem : public SpecificSystemBase<LevelCameraSystem> {
+// Holds the level camera for one level; where it stands is the camera rig's work. While
+// registered it is the player car's link to the camera (PlayerCarCameraLink).
+class LevelCameraSystem : public SpecificSystemBase<LevelCameraSystem>,
+                          public IPlayerCarCameraLink {
 public:
     static constexpr const char* kCameraPath = "Camera/LevelCamera";
 
-    // Also tells the player car's chase point where the camera's follow settings are.
-    LevelCameraSystem();
+    ~LevelCameraSystem() override;
 
     LevelCameraEntity* CurrentCamera() const { return currentCamera_; }
-    // The current camera's normal-follow settings; null without a registered system or camera.
-    static const CameraNormalFollowProperty* CurrentNormalFollowProperty();
+
+    // The current camera's normal-follow settings; null without a camera.
+    const CameraNormalFollowProperty* NormalFollowProperty() const override;
+    // Adds the after-finish follow to the current camera; nothing without a camera.
+    void OnPlayerCarReachFinishLine() override;
 
     // A camera that cannot be shown fails the load with GameLogicException naming it.
     engine::Task<void> LoadAsync();
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

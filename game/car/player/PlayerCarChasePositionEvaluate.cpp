@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
 #include "game/car/CarSpeedProperty.h"
+#include "game/car/player/PlayerCarCameraLink.h"
 #include "game/data/CameraNormalFollowProperty.h"
 #include "game/events/AccelerationAreaEvents.h"
 
@@ -18,8 +19,9 @@ void PlayerCarChasePositionEvaluate::OnComponentAttach() {
     SpecificEntityComponentBase::OnComponentAttach();
     PlayerCarEntity* car = OwnerEntityType();
     static const CameraNormalFollowProperty defaults;
+    const IPlayerCarCameraLink* camera = PlayerCarCameraLink::Current();
     const CameraNormalFollowProperty* current =
-        followSource_ != nullptr ? followSource_() : nullptr;
+        camera != nullptr ? camera->NormalFollowProperty() : nullptr;
     const CameraNormalFollowProperty& follow = current != nullptr ? *current : defaults;
     speedUpCarMaxDistanceFromCurrentPosition_ = follow.SpeedUpCarMaxDistanceFromCurrentPosition();
     chaseBestPositionMaxSpeedIncrement_ = follow.ChaseBestPositionMaxSpeedIncrement();

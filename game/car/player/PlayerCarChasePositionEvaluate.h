@@ -10,15 +10,13 @@
 
 namespace game {
 
-class CameraNormalFollowProperty;
-
 // A marker running ahead of the player car along Z at the cruising speed. A car slowed down by
 // collisions is pulled up to it and never falls far behind it; a car ahead of it (after a
 // boost) makes it speed up until it has closed the gap. The level camera follows it.
 //
 // Its lag and catch-up values come from the level camera's normal-follow settings, read when
-// it attaches; without a level camera the record's defaults stand in. The camera sits above
-// the car, so the camera side installs the lookup (SetFollowPropertySource).
+// it attaches (through PlayerCarCameraLink); without a level camera the record's defaults stand
+// in.
 class PlayerCarChasePositionEvaluate : public SpecificEntityComponentBase<PlayerCarEntity> {
 public:
     // Within this distance ahead of the point the car counts as level with it.
@@ -43,13 +41,7 @@ public:
     void OnComponentDetach() override;
     void OnEntityUpdate(float elapseSeconds, float realElapseSeconds) override;
 
-    // Returns the current level camera's normal-follow settings, or null without a camera.
-    using FollowPropertySource = const CameraNormalFollowProperty* (*)();
-    static void SetFollowPropertySource(FollowPropertySource source) { followSource_ = source; }
-
 private:
-    static inline FollowPropertySource followSource_ = nullptr;
-
     void OnCollideAccelerationArea(void* sender, framework::GameEventArgs& e);
     EventHandler SpeedUpHandler();
 
