@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/OrientedBox.h"
 #include "engine/physics/RaycastCommand.h"
