@@ -2,7 +2,7 @@
 
 #include "engine/assets/ContentChecker.h"
 #include "engine/assets/SettingsAsset.h"
-#include "engine/assets/WorldContentTypes.h"
+#include "engine/content/WorldContentTypes.h"
 #include "game/advertisement/AdvertisementSetting.h"
 #include "game/car/CarContentTypes.h"
 #include "game/car/CarControlSetting.h"

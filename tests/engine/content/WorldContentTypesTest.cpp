@@ -1,4 +1,4 @@
-#include "engine/assets/WorldContentTypes.h"
+#include "engine/content/WorldContentTypes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
