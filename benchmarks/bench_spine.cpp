@@ -7,7 +7,7 @@
 #include <string>
 
 #include "benchmarks/AllocationCounter.h"
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/DurableFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -111,45 +112,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
     ::close(fd);
     text.resize(size);
     return text;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Written through a temporary file and renamed, so a crash never leaves half an id behind
-// (a torn id would orphan every save keyed with it).
-bool WriteFileDurably(const std::string& folder, const std::string& name, std::string_view data) {
-    const std::string path = folder + "/" + name;
-    const std::string tempPath = path + ".tmp";
-    ::unlink(tempPath.c_str());
-    const int fd =
-        ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(tempPath.c_str(), path.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
 }
 
 std::string GenerateId() {
@@ -275,7 +237,10 @@ std::string Application::ResolveDeviceUniqueIdentifier(const std::string& machin
         }
     }
     std::string generated = GenerateId();
-    if (!WriteFileDurably(dataFolder, kDeviceIdFileName, generated + "\n")) {
+    // Written durably, so a crash never leaves half an id behind (a torn id would orphan every
+    // save keyed with it).
+    if (!WriteFileDurably(dataFolder + "/" + kDeviceIdFileName, generated + "\n",
+                          FileAccess::OwnerOnly)) {
         Log::Warning("could not keep a device identifier in " + dataFolder);
         return {};
     }

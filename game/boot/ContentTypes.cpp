@@ -2,7 +2,7 @@
 
 #include "engine/assets/ContentChecker.h"
 #include "engine/assets/SettingsAsset.h"
-#include "engine/assets/WorldContentTypes.h"
+#include "engine/content/WorldContentTypes.h"
 #include "game/boot/CarContentTypes.h"
 #include "game/boot/LevelContentTypes.h"
 #include "game/boot/UiContentTypes.h"

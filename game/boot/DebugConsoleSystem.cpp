@@ -1,7 +1,7 @@
 #include "game/boot/DebugConsoleSystem.h"
 
 #include "engine/core/DebugConsole.h"
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 #include "game/data/GameDataSystem.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 namespace game {
 
 // The per-frame order of the start scene's long-lived objects, all in the engine's Update
-// phase (see engine/core/MainLoop.h for the phases of a frame):
+// phase (see engine/loop/MainLoop.h for the phases of a frame):
 //   1. SystemEntry     - every game system's OnUpdate, in registration order;
 //   2. GameProcedure   - the running flow node's OnUpdate;
 //   3. FrameworkRunner - the framework services: asset loads deliver their callbacks, the

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/Application.h"
+#include "engine/core/DurableFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kSaveFileName = "save.dat";
 
-// Closes on every way out, including an exception from a step hook.
+// Closes on every way out of a read.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -40,11 +41,6 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int Get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -81,20 +77,6 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
     }
     bytes.resize(size);
     return bytes;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data = data.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -177,24 +159,13 @@ bool SaveFile::Write(const PersistenceData& data, std::span<const std::uint8_t> 
         return false;
     }
     const std::vector<std::uint8_t> bytes = EncodeSaveBytes(data, key);
-    const std::string tempPath = TempPath();
-    {
-        // A fresh file every time: whatever a crash or anyone else left under the temporary
-        // name (a symbolic link too) goes, so the bytes never land outside the data folder.
-        ::unlink(tempPath.c_str());
-        FileDescriptor file(
-            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (file.Get() < 0) {
-            engine::Log::Warning("could not write the save file " + tempPath + ": " +
-                                 std::strerror(errno));
-            return false;
-        }
-        if (!WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 || !file.Close()) {
-            engine::Log::Warning("could not write the save file " + tempPath + ": " +
-                                 std::strerror(errno));
-            ::unlink(tempPath.c_str());
-            return false;
-        }
+    std::string reason;
+    // A fresh temporary file every time: whatever a crash or anyone else left under its name
+    // (a symbolic link too) goes, so the bytes never land outside the data folder.
+    if (!engine::WriteTemporaryFile(path_, std::as_bytes(std::span(bytes)),
+                                    engine::FileAccess::OwnerOnly, &reason)) {
+        engine::Log::Warning("could not write the save file " + TempPath() + ": " + reason);
+        return false;
     }
     Step(WriteStep::TempFileSynced);
 
@@ -216,20 +187,15 @@ bool SaveFile::Write(const PersistenceData& data, std::span<const std::uint8_t> 
     }
     Step(WriteStep::BackupKept);
 
-    if (::rename(tempPath.c_str(), path_.c_str()) != 0) {
-        engine::Log::Warning("could not replace the save file " + path_ + ": " +
-                             std::strerror(errno));
-        ::unlink(tempPath.c_str());
+    if (!engine::ReplaceWithTemporaryFile(path_, &reason)) {
+        engine::Log::Warning("could not replace the save file " + path_ + ": " + reason);
         return false;
     }
     saveFileIsGood_ = true;
     Step(WriteStep::Renamed);
 
     // The rename is only durable once the folder is.
-    FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) {
-        ::fsync(folder.Get());
-    }
+    engine::SyncFolderOf(path_);
     return true;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/Autopilot.h"
-#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "game/car/LevelCarSystem.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/core/FrameworkRunner.h"

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/DurableFile.h"
 #include "tools/soundgen/SoundSynth.h"
 
 namespace {
@@ -33,23 +35,6 @@ bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& byte
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-// Written beside the target and renamed over it, so an interrupted run leaves the old file.
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
 }
 
 }  // namespace
@@ -84,6 +69,8 @@ int main(int argc, char** argv) {
     }
 
     int problems = 0;
+    // Each clip is written beside its file and renamed over it, so an interrupted run leaves
+    // the old file.
     for (const soundgen::SynthClip& clip : soundgen::SynthesizeAll()) {
         const std::vector<std::uint8_t> wav =
             soundgen::EncodeWav(clip.samples, soundgen::kSampleRate);
@@ -94,7 +81,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s is missing or out of date; regenerate it\n", path.c_str());
                 ++problems;
             }
-        } else if (!WriteFile(path, wav)) {
+        } else if (!engine::WriteFileDurably(path.string(), std::as_bytes(std::span(wav)),
+                                             engine::FileAccess::Shared)) {
             std::fprintf(stderr, "lanechase-soundgen: cannot write %s\n", path.c_str());
             ++problems;
         }

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/DurableFile.h"
 #include "tools/tablebake/TableBaker.h"
 
 namespace {
@@ -50,22 +51,6 @@ bool ReadFile(const std::string& path, std::string& text) {
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-// Written beside the target and renamed over it, so an interrupted bake leaves the old file.
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
 }
 
 }  // namespace
@@ -127,7 +112,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (!WriteFile(outPath, baked)) {
+    // Written beside the target and renamed over it, so an interrupted bake leaves the old file.
+    if (!engine::WriteFileDurably(outPath, std::as_bytes(std::span(baked)),
+                                  engine::FileAccess::Shared)) {
         std::fprintf(stderr, "lanechase-tablebake: cannot write %s\n", outPath.c_str());
         return 1;
     }

@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/loop/HeadlessHost.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/GameObject.h"
 #include "tests/engine/math/MathTestHelpers.h"

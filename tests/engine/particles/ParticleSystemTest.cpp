@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/MainLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/loop/HeadlessHost.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/GameObject.h"

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "tests/engine/routine/RoutineTestSupport.h"
 

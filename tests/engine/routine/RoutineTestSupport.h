@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/GameObject.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"

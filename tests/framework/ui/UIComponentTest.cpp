@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/core/FrameworkEntry.h"

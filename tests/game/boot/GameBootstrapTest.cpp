@@ -4,8 +4,8 @@
 
 #include <typeinfo>
 
-#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/core/FrameworkEntry.h"

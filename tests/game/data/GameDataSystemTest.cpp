@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 #include "framework/event/EventComponent.h"
 #include "game/events/OnCoinCountChangedEventArgs.h"
 #include "game/events/OnGameFocusChangedEventArgs.h"

@@ -8,8 +8,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
-#include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/FrameworkEntry.h"
 #include "game/boot/GameBootstrap.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/ui/UIComponent.h"
 #include "game/kernel/GameLogicException.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/MainLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/WorldContentTypes.h"
+#include "engine/content/WorldContentTypes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/Template.h"
-#include "engine/core/HeadlessHost.h"
-#include "engine/core/MainLoop.h"
+#include "engine/loop/HeadlessHost.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/math/Quat.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"

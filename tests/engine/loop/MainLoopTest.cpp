@@ -1,4 +1,4 @@
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "engine/core/HeadlessHost.h"
 #include "engine/core/Time.h"
+#include "engine/loop/HeadlessHost.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"

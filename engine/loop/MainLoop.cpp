@@ -1,4 +1,4 @@
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 
 #include "engine/async/AsyncScheduler.h"
 #include "engine/core/Time.h"

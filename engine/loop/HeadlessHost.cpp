@@ -1,8 +1,8 @@
-#include "engine/core/HeadlessHost.h"
+#include "engine/loop/HeadlessHost.h"
 
 #include <cmath>
 
-#include "engine/core/MainLoop.h"
+#include "engine/loop/MainLoop.h"
 
 namespace engine {
 

@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/math/Color.h"
-#include "engine/math/MathTypes.h"
+#include "engine/render/RenderContentTypes.h"
 
 // The 3D components templates and scenes can hold, and the fields content sets on them.
 // Every key may be left out and keeps the default shown; "type" names the component and
@@ -93,51 +92,16 @@
 //   Animators with the same "states" share one controller.
 namespace engine {
 
-class Material;
-class Mesh;
-
-// Registers the types above with the ComponentRegistry. Safe to call again.
+// Registers the types above with the ComponentRegistry, each subsystem's through its own
+// content types file. Safe to call again.
 void RegisterWorldContentTypes();
-
-enum class PrimitiveShape { Box, RoundedBox, BevelledBox, Cylinder, Plane, Wedge };
-
-// The parameters of one primitive mesh (see Primitives). A shape reads only its own; the
-// others are ignored and do not tell meshes apart.
-struct PrimitiveMeshParameters {
-    PrimitiveShape shape = PrimitiveShape::Box;
-    // Box, RoundedBox, BevelledBox, Wedge.
-    Vector3 size{1.0f};
-    // RoundedBox, Cylinder.
-    float radius = 0.1f;
-    // RoundedBox, Cylinder.
-    int segments = 4;
-    // BevelledBox.
-    float bevel = 0.1f;
-    // Cylinder.
-    float height = 1.0f;
-    // Plane.
-    float width = 10.0f;
-    float depth = 10.0f;
-    int subdivisions = 1;
-
-    // What content gets for a shape when it gives no parameters.
-    static PrimitiveMeshParameters Defaults(PrimitiveShape shape);
-};
-
-// A material as content describes it; the fields of Material.
-struct MaterialProperties {
-    Color color = Color::White();
-    Color emission = Color::Black();
-    bool lit = true;
-    bool transparent = false;
-    bool fog = true;
-};
 
 // The meshes, materials and animator controllers that content components point at, one per
 // distinct description for the whole process, so that identical renderers are drawn together
 // in one instanced call and a template instantiated a hundred times builds its mesh once.
 // Making them touches no GPU: meshes upload on their first draw. Everything lives until
-// Clear.
+// Clear. The meshes and materials are the render side's (RenderContentCache), the controllers
+// the animation side's (AnimationContentCache); this is the one place to reach both.
 class WorldContentCache {
 public:
     static Mesh* PrimitiveMesh(const PrimitiveMeshParameters& parameters);
