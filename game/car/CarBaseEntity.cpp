@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Transform.h"
+#include "game/car/CarLaneContentDetector.h"
 #include "game/kernel/GameLogicException.h"
 
 namespace game {
@@ -15,8 +16,9 @@ engine::Vector3 CarBaseEntity::BodyVolumeSize() const {
 
 void CarBaseEntity::DetectLaneObstacles(std::uint32_t layer, float detectLength,
                                         std::span<float> resultDistances) {
-    // No car carries a lane content detector component, so there is nothing to forward to and
-    // the distances are left alone.
+    if (auto* detector = GetComponent<CarLaneContentDetector>(CarLaneContentDetector::UniqueId())) {
+        detector->DetectLaneObstacles(layer, detectLength, resultDistances);
+    }
 }
 
 }  // namespace game

@@ -40,7 +40,8 @@ public:
 
     // Free distance ahead in every lane, up to detectLength, against the layer mask: one entry
     // of resultDistances per lane, 0 for lanes the car cannot reach sideways. The scan is the
-    // car's lane content detector component's work; a car without that component leaves
+    // work of the car's CarLaneContentDetector component, which is handed the same arguments
+    // (and refuses a span without one entry per lane); a car without that component leaves
     // resultDistances as they are.
     void DetectLaneObstacles(std::uint32_t layer, float detectLength,
                              std::span<float> resultDistances);
