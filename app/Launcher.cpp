@@ -1,10 +1,12 @@
 #include "app/Launcher.h"
 
 #include "app/Autopilot.h"
+#include "app/FinishWatch.h"
 #include "app/KeyboardPointer.h"
 
 #include <SDL.h>
 
+#include <iomanip>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -279,6 +281,7 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
 
     PendingActions actions{options.consoleActions};
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(options);
+    const FinishWatch finishes;
     bool failed = false;
     int frames = 0;
     engine::MainLoop& loop = engine::MainLoop::Instance();
@@ -298,6 +301,11 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     if (autopilot != nullptr) {
         out << "lanechase: the autopilot tapped " << autopilot->Taps() << " times and steered "
             << autopilot->Drags() << " times\n";
+    }
+    for (const FinishWatch::Finish& finish : finishes.Finishes()) {
+        out << "lanechase: level " << finish.level << ": the race finished after "
+            << std::fixed << std::setprecision(1) << finish.raceSeconds << " s of race time\n"
+            << std::defaultfloat;
     }
     int exitCode = failed ? 1 : 0;
     for (const std::string& name : actions.names) {

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/car/CarStaticObstacleCollideDetector.h"
+#include "game/car/player/PlayerCarCollideOtherCarHandle.h"
 #include "game/events/PlayerCarCollideEvents.h"
 
 namespace game {
@@ -57,8 +58,8 @@ void CarCollideFxPlayer::OnObstacleCollide(void* sender, framework::GameEventArg
 void CarCollideFxPlayer::OnPlayerCollideOtherCar(void* sender, framework::GameEventArgs& e) {
     const PlayerCarCollideOtherCarHandle* handle =
         static_cast<OnPlayerCollideOtherCarInnerEventArgs&>(e).CollideOtherCarHandle();
-    if (handle != nullptr && otherCarCollidePointSource_ != nullptr) {
-        PlayAt(otherCarCollidePointSource_(handle));
+    if (handle != nullptr) {
+        PlayAt(handle->CollidePoint());
     }
 }
 

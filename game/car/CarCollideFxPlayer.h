@@ -15,19 +15,12 @@ class ParticleSystem;
 
 namespace game {
 
-class PlayerCarCollideOtherCarHandle;
-
 // Plays the car's collision burst where it hits something: at the static obstacle contact of
 // OnObstacleCollideInnerEventArgs and at the car contact of
 // OnPlayerCollideOtherCarInnerEventArgs. A car without a burst has nothing to play, so the
 // component removes itself when it attaches; detaching stops the burst and clears it.
 class CarCollideFxPlayer : public SpecificInterfaceComponentBase<ICarCollideEffect> {
 public:
-    // Reads the world contact point from the handle carried by
-    // OnPlayerCollideOtherCarInnerEventArgs.
-    using OtherCarCollidePointSource =
-        engine::Vector3 (*)(const PlayerCarCollideOtherCarHandle* handle);
-
     static std::int32_t UniqueId() {
         static const std::int32_t id = UniqueIdGenerator::GetUniqueId();
         return id;
@@ -41,15 +34,7 @@ public:
     void OnComponentAttach() override;
     void OnComponentDetach() override;
 
-    // Installed by the side that builds PlayerCarCollideOtherCarHandle; until a source is
-    // installed a car contact plays no burst.
-    static void SetOtherCarCollidePointSource(OtherCarCollidePointSource source) {
-        otherCarCollidePointSource_ = source;
-    }
-
 private:
-    static inline OtherCarCollidePointSource otherCarCollidePointSource_ = nullptr;
-
     void OnObstacleCollide(void* sender, framework::GameEventArgs& e);
     void OnPlayerCollideOtherCar(void* sender, framework::GameEventArgs& e);
     EventHandler ObstacleCollideHandler();

@@ -146,6 +146,19 @@ void GameEntityLogic::RemoveAllComponents() {
     LeaveHubSets();
 }
 
+std::vector<EntityComponentBase*> GameEntityLogic::AttachedComponents() const {
+    std::vector<EntityComponentBase*> attached;
+    for (EntityComponentBase* component : runningComponentLinkList_) {
+        // Detached ones wait in the list for the next pass; a rejected duplicate is not in the
+        // id table.
+        auto entry = componentDic_.find(component->ID());
+        if (component->Available() && entry != componentDic_.end() && entry->second == component) {
+            attached.push_back(component);
+        }
+    }
+    return attached;
+}
+
 bool GameEntityLogic::ContainComponent(std::int32_t componentId) const {
     return GetComponent(componentId) != nullptr;
 }

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/NativeArray.h"
 #include "framework/entity/EntityLogic.h"
@@ -45,6 +46,9 @@ public:
     void RemoveAllComponents();
 
     bool ContainComponent(std::int32_t componentId) const;
+    // The attached components in the order they update: by priority, equal priorities in the
+    // order they were attached. A fresh list each call, for tools and tests.
+    std::vector<EntityComponentBase*> AttachedComponents() const;
     // Null for a missing or detached id.
     EntityComponentBase* GetComponent(std::int32_t componentId) const;
     template <typename T>

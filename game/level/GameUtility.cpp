@@ -18,7 +18,15 @@
 #include "game/car/LevelCarSystem.h"
 #include "game/car/PlayerCarEntity.h"
 #include "game/car/PlayerCarSetting.h"
+#include "game/car/CarCollideFxPlayer.h"
+#include "game/car/CarDynamicObstacleCollide.h"
+#include "game/car/CarStaticObstacleCollideDetector.h"
 #include "game/car/player/CarPlayerControlInput.h"
+#include "game/car/player/CarPlayerInfoCollector.h"
+#include "game/car/player/PlayerCarCollideBodyRotateHandler.h"
+#include "game/car/player/PlayerCarCollideMovementHandler.h"
+#include "game/car/player/PlayerCarCollideOtherCarHandle.h"
+#include "game/car/player/PlayerCarFinishLineDetector.h"
 #include "game/car/player/PlayerCarAccelerationAreaDetector.h"
 #include "game/car/player/PlayerCarChasePositionEvaluate.h"
 #include "game/car/player/PlayerCarForwardMovement.h"
@@ -128,21 +136,28 @@ engine::Task<void> GameUtility::LoadLevelContentAsync(std::function<void(float)>
 
 void GameUtility::AddCarReadyComponents(PlayerCarEntity*) {}
 
-// The collision, finish-line and statistics components join this list, in its order, as the
-// car behaviours that own them are built.
 void GameUtility::AddPlayerCarLevelStartComponents(PlayerCarEntity* playerCarEntity,
                                                    bool isChaseLevel) {
     if (playerCarEntity == nullptr) {
         throw GameLogicException("没有玩家车辆,无法开始关卡");
     }
+    // The order matters for components of equal priority, which update in attach order.
     PlayerCarEntity& car = *playerCarEntity;
     car.AddComponent(new CarVelocityMeter());
     car.AddComponent(new PlayerCarForwardMovement());
     car.AddComponent(new CarSideMovement());
     car.AddComponent(new CarSteerAngleControl());
+    car.AddComponent(new CarStaticObstacleCollideDetector());
+    car.AddComponent(new PlayerCarCollideMovementHandler());
+    car.AddComponent(new PlayerCarCollideBodyRotateHandler());
     car.AddComponent(new CarPlayerControlInput());
+    car.AddComponent(new CarCollideFxPlayer());
+    car.AddComponent(new PlayerCarFinishLineDetector());
+    car.AddComponent(new CarDynamicObstacleCollide());
     car.AddComponent(new PlayerCarAccelerationAreaDetector());
     car.AddComponent(new PlayerCarPreventOutOfRoad());
+    car.AddComponent(new PlayerCarCollideOtherCarHandle());
+    car.AddComponent(new CarPlayerInfoCollector());
     if (isChaseLevel) {
         auto* inRace = new PlayerCarInRaceForwardSpeedUpdater();
         const float cruise = car.PlayerCarSetting().SpeedProperty().NormalMaxForwardSpeed();

@@ -1,5 +1,7 @@
 #include "game/level/LevelWaitingStartNode.h"
 
+#include "game/car/player/CarPlayerInfoCollector.h"
+
 #include "engine/core/Time.h"
 #include "framework/event/EventComponent.h"
 #include "game/camera/LevelCameraSystem.h"
@@ -48,7 +50,10 @@ engine::Task<void> LevelWaitingStartNode::StartGame() {
     isChaseLevel_ = content->HaveEnemyCars();
     GameUtility::AddPlayerCarLevelStartComponents(cars->PlayerCar(), isChaseLevel_);
     GameUtility::SetCameraLevelStartComponents(cameras->CurrentCamera(), isChaseLevel_);
-    // The race statistics' time counting starts here once the statistics component exists.
+    if (auto* collector = cars->PlayerCar()->GetComponent<CarPlayerInfoCollector>(
+            CarPlayerInfoCollector::UniqueId())) {
+        collector->IsTimeCount = true;
+    }
 
     const GameDataSystem* data = GameDataSystem::Get();
     ReportEventSystem* report = ReportEventSystem::Get();

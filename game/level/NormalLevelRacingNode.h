@@ -15,8 +15,22 @@ public:
 
     NormalLevelRacingNode() { id = kNodeId; }
 
+    ~NormalLevelRacingNode() override;
+
+    // Also listens for the player reaching the finish line; leaving stops listening.
+    void OnEnter() override;
+    void OnExit() override;
+
     static const ProcedureGraphNodeAttribute& GraphNode();
     static std::span<const NodeFlowOutPortAttribute> FlowOutPorts();
+
+private:
+    // Stops the race clock (a race that ends before its first touch has none) and leaves
+    // through port 0.
+    void OnPlayerReachFinishLine(void* sender, framework::GameEventArgs& e);
+    void SubscribeFinishLine(bool subscribe);
+
+    bool finishSubscribed_ = false;
 };
 
 }  // namespace game

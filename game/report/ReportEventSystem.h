@@ -45,6 +45,22 @@ public:
     // Every guide step reported so far, in order.
     const std::vector<GuideStep>& GuideReports() const { return guideReports_; }
 
+    // One steering gesture of an operation level: its seconds, its horizontal drag as a share
+    // of the screen width, and the ever-growing level counter.
+    struct LevelOperation {
+        float time = 0.0f;
+        float moveOperationScreenWidth = 0.0f;
+        int level = 0;
+        friend bool operator==(const LevelOperation&, const LevelOperation&) = default;
+    };
+    void ReportLevelOperation(float time, float moveOperationScreenWidth, int level) {
+        levelOperations_.push_back(LevelOperation{time, moveOperationScreenWidth, level});
+    }
+    const std::vector<LevelOperation>& LevelOperations() const { return levelOperations_; }
+    // The player's finishing place (1 = first) in the race tutorial level.
+    void ReportGuide3(int rank) { guide3Ranks_.push_back(rank); }
+    const std::vector<int>& Guide3Ranks() const { return guide3Ranks_; }
+
 private:
     int gameLaunchReports_ = 0;
     int loginLoadingTimeReports_ = 0;
@@ -55,6 +71,8 @@ private:
     long long lastLoginLoadingTime_ = 0;
     int lastLoginLoadingLevel_ = 0;
     std::vector<GuideStep> guideReports_;
+    std::vector<LevelOperation> levelOperations_;
+    std::vector<int> guide3Ranks_;
 };
 
 }  // namespace game

@@ -12,13 +12,17 @@
 #include "engine/loop/MainLoop.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "game/car/CarControlInput.h"
 #include "game/car/LevelCarSystem.h"
 #include "game/car/PlayerCarEntity.h"
+#include "game/car/player/PlayerCarForwardSpeedUpdater.h"
+#include "game/car/player/PlayerCarReachFinishLineHandler.h"
 #include "game/data/GameDataSystem.h"
 #include "game/kernel/TypeName.h"
 #include "game/level/ChaseLevelRacingNode.h"
 #include "game/level/LevelFirstLoadNode.h"
 #include "game/level/LevelRoadContentLoadSystem.h"
+#include "game/level/LevelTimerSystem.h"
 #include "game/level/LevelWaitingStartNode.h"
 #include "game/procedure/GameProcedure.h"
 #include "game/ui/UIConfig.h"
@@ -143,6 +147,42 @@ TEST_F(AutoplayTest, ARaceLevelStartsThroughTheNormalRacingNode) {
     EXPECT_TRUE(game::LevelRoadContentLoadSystem::Get()->HaveRacingNpcCars());
     EXPECT_FALSE(game::LevelRoadContentLoadSystem::Get()->HaveEnemyCars());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
+}
+
+TEST_F(AutoplayTest, TheAutopilotDrivesARaceLevelToTheFinishLine) {
+    int frames = 0;
+    while (frames < 600 &&
+           dynamic_cast<game::LevelFirstLoadNode*>(game::GameProcedure::RunningNode()) == nullptr) {
+        Step();
+        ++frames;
+    }
+    ASSERT_NE(game::GameDataSystem::Get(), nullptr);
+    game::GameDataSystem::Get()->IncreaseLevel();
+    // Two minutes of race time at the most, slow motion and loading included.
+    while (frames < 60 * 150 && nodes.back() != "NormalLevelEvaluationNode") {
+        Step();
+        ++frames;
+    }
+    ASSERT_EQ(nodes.back(), "NormalLevelEvaluationNode") << "no finish after " << frames
+                                                         << " frames";
+    EXPECT_THAT(nodes, ::testing::Contains("NormalLevelRacingNode"));
+    const game::LevelTimerSystem* timer = game::LevelTimerSystem::Get();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->TimerRunning());
+    EXPECT_GT(timer->RacingSeconds(), 30.0f);
+    EXPECT_LT(timer->RacingSeconds(), 90.0f);
+
+    // The car brakes to a stop past the line and keeps no driving component.
+    game::PlayerCarEntity* car = game::LevelCarSystem::Get()->PlayerCar();
+    for (int i = 0; i < 60 * 5; ++i) {
+        Step();
+    }
+    EXPECT_FALSE(car->ContainComponent(game::PlayerCarForwardSpeedUpdater::UniqueId()));
+    EXPECT_FALSE(car->ContainComponent(game::CarControlInput::UniqueId()));
+    EXPECT_FALSE(car->ContainComponent(game::PlayerCarReachFinishLineHandler::UniqueId()));
+    const float stoppedAt = car->CachedTransform()->Position().z;
+    Step();
+    EXPECT_EQ(car->CachedTransform()->Position().z, stoppedAt);
 }
 
 }  // namespace

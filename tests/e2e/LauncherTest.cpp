@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <stb/stb_image.h>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -108,6 +111,31 @@ TEST(LauncherTest, HeadlessAutoplayTapsThroughToTheRaceAndSteers) {
         << run.output;
     EXPECT_GE(taps, 2) << run.output;
     EXPECT_GE(drags, 1) << run.output;
+}
+
+TEST(LauncherTest, HeadlessAutoplayFinishesTheRaceLevelAndSaysInHowLong) {
+    // A player on level 2, the race, with the save kept as plain JSON.
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-race-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream save(folder + "/save.dat");
+        save << R"({"level": 2, "currentLevel": 2})";
+    }
+    const RunResult run =
+        RunLanechase("--headless --autoplay --editor --seed 3 --seconds 150 --data-dir " + folder);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    float seconds = 0.0f;
+    const std::size_t at = run.output.find("level 2: the race finished after");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "level 2: the race finished after %f s",
+                          &seconds),
+              1)
+        << run.output;
+    EXPECT_GT(seconds, 30.0f) << run.output;
+    EXPECT_LT(seconds, 90.0f) << run.output;
 }
 
 }  // namespace

@@ -725,9 +725,12 @@ def levels():
     write(ROOT + "/Setting/LevelSettings/2.asset", {"type": "LevelContentSetting", "data": {
         "sceneName": "Level/Dusk", "mainRoadIds": [2, 3, 1, 3],
         "enemyCarContentConfig": cfg(20, 601),
+        # About 2,200 units to the line: 40 s or so at the player's cruising speed.
         "segmentContentConfigs": [cfg(150, 401), cfg(100, 301), cfg(110, 402), cfg(100, 201),
                                   cfg(100, 302), cfg(110, 403), cfg(100, 202), cfg(100, 301),
-                                  cfg(110, 401), cfg(100, 302), cfg(130, 701)],
+                                  cfg(110, 401), cfg(100, 302), cfg(110, 402), cfg(100, 201),
+                                  cfg(100, 301), cfg(110, 403), cfg(100, 202), cfg(100, 302),
+                                  cfg(110, 401), cfg(100, 201), cfg(100, 301), cfg(130, 701)],
         "infinityLevel": False,
         "uiHintList": [hint("Win the race",
                             "Drag left and right to steer.\nDrive over boost strips\nto pass "

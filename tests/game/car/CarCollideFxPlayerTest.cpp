@@ -4,6 +4,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "game/car/CarStaticObstacleCollideDetector.h"
+#include "game/car/player/PlayerCarCollideOtherCarHandle.h"
 #include "game/events/PlayerCarCollideEvents.h"
 #include "tests/engine/math/MathTestHelpers.h"
 #include "tests/game/car/CarProbeFixture.h"
@@ -13,25 +14,8 @@ namespace {
 
 using engine::testing::VectorsNear;
 
-// Stands in for the collide handle's own accessor: answers a fixed point for the one handle
-// it expects, which it never reads.
-const PlayerCarCollideOtherCarHandle* expectedHandle = nullptr;
-int pointRequests = 0;
-engine::Vector3 FixedCarContactPoint(const PlayerCarCollideOtherCarHandle* handle) {
-    ++pointRequests;
-    EXPECT_EQ(handle, expectedHandle);
-    return engine::Vector3(3.0f, 1.0f, 5.0f);
-}
-
 class CarCollideFxPlayerTest : public CarProbeFixture {
 protected:
-    void TearDown() override {
-        CarCollideFxPlayer::SetOtherCarCollidePointSource(nullptr);
-        expectedHandle = nullptr;
-        pointRequests = 0;
-        CarProbeFixture::TearDown();
-    }
-
     PlayerCarEntity* CarWithPlayer(bool withBurst = true) {
         PlayerCarEntity* car = AddCar(0.0f, 0.0f, withBurst);
         car->AddComponent(new CarCollideFxPlayer());
@@ -44,15 +28,13 @@ protected:
             ->GetGameObject()
             .GetComponent<engine::ParticleSystem>();
     }
-    // Fires the car contact event with a handle that only the installed source looks at.
+    // Fires the car contact event with a handle that has probed nothing: its contact point is
+    // the origin. (A real ram is in the handle's own tests.)
     void HitOtherCar(PlayerCarEntity* car) {
-        expectedHandle = reinterpret_cast<const PlayerCarCollideOtherCarHandle*>(&handleStandIn);
-        car->FireComponentInnerEvent(
-            nullptr, OnPlayerCollideOtherCarInnerEventArgs::Create(
-                         const_cast<PlayerCarCollideOtherCarHandle*>(expectedHandle)));
+        car->FireComponentInnerEvent(nullptr, OnPlayerCollideOtherCarInnerEventArgs::Create(&handle));
     }
 
-    int handleStandIn = 0;
+    PlayerCarCollideOtherCarHandle handle;
 };
 
 TEST_F(CarCollideFxPlayerTest, AnObstacleContactPlaysTheBurstAtTheContactPoint) {
@@ -73,17 +55,10 @@ TEST_F(CarCollideFxPlayerTest, AnObstacleContactPlaysTheBurstAtTheContactPoint) 
 
 TEST_F(CarCollideFxPlayerTest, ACarContactPlaysTheBurstWhereTheHandleSays) {
     PlayerCarEntity* car = CarWithPlayer();
-    const engine::Vector3 before = car->CollideFx()->GetTransform().Position();
-    // Nothing to read the point with yet: no burst.
+    car->CollideFx()->GetTransform().SetPosition(engine::Vector3(3.0f, 1.0f, 5.0f));
+    ASSERT_FALSE(car->CollideFx()->IsPlaying());
     HitOtherCar(car);
-    EXPECT_FALSE(car->CollideFx()->IsPlaying());
-    EXPECT_EQ(car->CollideFx()->GetTransform().Position(), before);
-
-    CarCollideFxPlayer::SetOtherCarCollidePointSource(&FixedCarContactPoint);
-    HitOtherCar(car);
-    EXPECT_EQ(pointRequests, 1);
-    EXPECT_TRUE(VectorsNear(car->CollideFx()->GetTransform().Position(),
-                            engine::Vector3(3.0f, 1.0f, 5.0f)));
+    EXPECT_TRUE(VectorsNear(car->CollideFx()->GetTransform().Position(), handle.CollidePoint()));
     EXPECT_TRUE(car->CollideFx()->IsPlaying());
     EXPECT_TRUE(Spark(car)->IsPlaying());
 }
@@ -101,7 +76,6 @@ TEST_F(CarCollideFxPlayerTest, ACarWithoutABurstDropsThePlayer) {
 
 TEST_F(CarCollideFxPlayerTest, DetachingStopsAndClearsTheBurstAndStopsListening) {
     PlayerCarEntity* car = CarWithPlayer();
-    CarCollideFxPlayer::SetOtherCarCollidePointSource(&FixedCarContactPoint);
     HitOtherCar(car);
     car->CollideFx()->Emit(3);
     Spark(car)->Emit(3);
@@ -116,13 +90,11 @@ TEST_F(CarCollideFxPlayerTest, DetachingStopsAndClearsTheBurstAndStopsListening)
     EXPECT_EQ(car->InnerEventHandlerCount(OnPlayerCollideOtherCarInnerEventArgs::UniqueId()), 0);
 
     HitOtherCar(car);
-    EXPECT_EQ(pointRequests, 1);
     EXPECT_FALSE(car->CollideFx()->IsPlaying());
 }
 
 TEST_F(CarCollideFxPlayerTest, ADestroyedCarLetsThePlayerGoWithoutTouchingTheGoneBurst) {
     PlayerCarEntity* car = CarWithPlayer();
-    CarCollideFxPlayer::SetOtherCarCollidePointSource(&FixedCarContactPoint);
     HitOtherCar(car);
     engine::GameObject::Destroy(&car->GetGameObject());
     EXPECT_NO_THROW(Frames(1));

@@ -10,7 +10,9 @@
 #include "engine/tween/TweenManager.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
+#include "game/events/OnPlayerReachFinishLineEventArgs.h"
 #include "game/events/PlayerTouchEvents.h"
+#include "game/level/NormalLevelEvaluationNode.h"
 #include "game/level/ChaseLevelRacingNode.h"
 #include "game/level/LevelTimerSystem.h"
 #include "game/level/NormalLevelRacingNode.h"
@@ -99,6 +101,37 @@ TEST_F(LevelRacingBaseNodeTest, LeavingBeforeATouchLeavesTheSlowMotionAlone) {
     RunFrame();
     EXPECT_EQ(LevelTimerSystem::Get(), nullptr);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
+}
+
+TEST_F(LevelRacingBaseNodeTest, TheFinishLineStopsTheClockAndLeavesForTheEvaluation) {
+    procedure->EnterNodeForTests(std::make_unique<NormalLevelRacingNode>());
+    Touch();
+    RunFrame();
+    for (int i = 0; i < 30; ++i) {
+        RunFrame();
+    }
+    LevelTimerSystem* timer = LevelTimerSystem::Get();
+    ASSERT_TRUE(timer->TimerRunning());
+    Framework::EventComponent()->Fire(this, OnPlayerReachFinishLineEventArgs::Create(nullptr));
+    RunFrame();
+    EXPECT_FALSE(timer->TimerRunning());
+    const float clock = timer->RacingSeconds();
+    ASSERT_NE(GameProcedure::RunningNode(), nullptr);
+    EXPECT_EQ(typeid(*GameProcedure::RunningNode()), typeid(NormalLevelEvaluationNode));
+    // The left node no longer listens: a second line changes nothing.
+    Framework::EventComponent()->Fire(this, OnPlayerReachFinishLineEventArgs::Create(nullptr));
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(typeid(*GameProcedure::RunningNode()), typeid(NormalLevelEvaluationNode));
+    EXPECT_EQ(timer->RacingSeconds(), clock);
+}
+
+TEST_F(LevelRacingBaseNodeTest, ARaceThatEndsBeforeItsFirstTouchHasNoClockToStop) {
+    procedure->EnterNodeForTests(std::make_unique<NormalLevelRacingNode>());
+    Framework::EventComponent()->Fire(this, OnPlayerReachFinishLineEventArgs::Create(nullptr));
+    RunFrame();
+    EXPECT_EQ(LevelTimerSystem::Get(), nullptr);
+    EXPECT_EQ(typeid(*GameProcedure::RunningNode()), typeid(NormalLevelEvaluationNode));
 }
 
 }  // namespace

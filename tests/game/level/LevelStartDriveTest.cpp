@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Transform.h"
 #include "game/camera/LevelCameraEntity.h"
@@ -13,6 +16,7 @@
 #include "game/car/player/PlayerCarForwardSpeedUpdater.h"
 #include "game/car/player/PlayerCarInRaceForwardSpeedUpdater.h"
 #include "game/car/player/PlayerCarStartBoostForwardSpeedUpdater.h"
+#include "game/kernel/TypeName.h"
 #include "game/level/GameUtility.h"
 #include "game/level/LevelRoadContentLoadSystem.h"
 #include "game/road/RoadContentContainerEntity.h"
@@ -56,6 +60,46 @@ TEST_F(LevelStartDriveTest, ANormalStartRampsUpFromStandstill) {
     EXPECT_LT(Updater(*car)->RealForwardSpeed(),
               car->PlayerCarSetting().SpeedProperty().NormalMaxForwardSpeed());
     EXPECT_FALSE(car->ContainComponent(PlayerCarChasePositionEvaluate::UniqueId()));
+}
+
+// Components of equal priority update in attach order, so the race start's order is visible in
+// the update order: the stable sort of the listed order by priority.
+TEST_F(LevelStartDriveTest, TheRaceStartAttachesTheWholeSetInItsOrder) {
+    const std::vector<std::string> shared = {
+        "CarVelocityMeter", "PlayerCarForwardMovement", "CarSideMovement",
+        "CarSteerAngleControl", "CarStaticObstacleCollideDetector",
+        "PlayerCarCollideMovementHandler", "PlayerCarCollideBodyRotateHandler",
+        "CarPlayerControlInput", "CarCollideFxPlayer", "PlayerCarFinishLineDetector",
+        "CarDynamicObstacleCollide", "PlayerCarAccelerationAreaDetector",
+        "PlayerCarPreventOutOfRoad", "PlayerCarCollideOtherCarHandle", "CarPlayerInfoCollector"};
+    PlayerCarEntity* car = LoadedCar();
+    ASSERT_NE(car, nullptr);
+    for (const bool isChaseLevel : {false, true}) {
+        SCOPED_TRACE(isChaseLevel ? "chase" : "normal");
+        car->RemoveAllComponents();
+        RunFrame();
+        GameUtility::AddPlayerCarLevelStartComponents(car, isChaseLevel);
+        std::vector<std::string> listed = shared;
+        if (isChaseLevel) {
+            listed.push_back("PlayerCarInRaceForwardSpeedUpdater");
+            listed.push_back("PlayerCarChasePositionEvaluate");
+        } else {
+            listed.push_back("PlayerCarStartBoostForwardSpeedUpdater");
+        }
+        std::vector<std::string> updating;
+        std::map<std::string, int> priority;
+        for (const EntityComponentBase* component : car->AttachedComponents()) {
+            std::string name = TypeFullNameOf(*component);
+            name = name.substr(name.rfind(':') + 1);
+            priority[name] = component->Priority();
+            updating.push_back(name);
+        }
+        ASSERT_EQ(updating.size(), listed.size());
+        std::stable_sort(listed.begin(), listed.end(), [&](const auto& a, const auto& b) {
+            return priority.at(a) < priority.at(b);
+        });
+        EXPECT_EQ(updating, listed);
+    }
 }
 
 TEST_F(LevelStartDriveTest, MinutesOfDrivingKeepAWindowOfRoadAroundTheCar) {
