@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/car/CarCollideFxPlayer.h"
 #include "game/car/player/CarPlayerInfoCollector.h"
 #include "tests/game/car/player/PlayerCarCollisionFixture.h"
 
@@ -22,6 +23,7 @@ protected:
         car->AddComponent(new CarSteerAngleControl());
         car->AddComponent(new PlayerCarCollideMovementHandler());
         car->AddComponent(new PlayerCarCollideBodyRotateHandler());
+        car->AddComponent(new CarCollideFxPlayer());
         car->AddComponent(new PlayerCarCollideOtherCarHandle());
         car->AddComponent(new CarPlayerInfoCollector());
         return car;
@@ -59,6 +61,9 @@ TEST_P(PlayerCarRamTest, ARamIsOneHitUntilTheRestEnds) {
     EXPECT_FLOAT_EQ(Input(car)->ControlPositionX(), -7.0f);
     EXPECT_TRUE(Input(car)->IsPauseControl());
     EXPECT_EQ(Get<CarPlayerInfoCollector>(car)->HitNpcCount, &kind == &kTraffic ? 1 : 0);
+    // The burst plays at the contact.
+    EXPECT_TRUE(car->CollideFx()->IsPlaying());
+    EXPECT_EQ(car->CollideFx()->GetTransform().Position(), handle->CollidePoint());
 
     // Still touching, but the probe rests for 0.5 s: 32 frames of 1/64 s.
     Frames(31);

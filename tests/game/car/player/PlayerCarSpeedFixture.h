@@ -93,7 +93,7 @@ protected:
     }
 
     // The player car at (0, 0, z) with two speed-up effects ("Boost/Left", "Boost/Right", the
-    // right one with a child effect) and the given speed record.
+    // right one with a child effect), a collision burst ("Spark") and the given speed record.
     PlayerCarEntity* AddCar(float z = 0.0f, const std::string& speedProperty = kSpeedProperty,
                             const std::string& speedUpFxs = R"(["@Boost/Left", "@Boost/Right"])",
                             const std::string& collideProperty = "{}") {
@@ -108,9 +108,11 @@ protected:
                 "bodyRoot": "@Body", "bodyVolumeTransform": "@Body/Volume",
                 "bodyVolumeCollider": "@Body/Volume",
                 "playerCarSetting": "Assets/Game/Setting/CarSettings/PlayerCarSetting.asset",
+                "collideFx": "@Spark",
                 "speedUpFxs": )" +
                        speedUpFxs + R"(}],
                 "children": [
+                  {"name": "Spark", "components": [)" + fx + R"(]},
                   {"name": "Body", "children": [{"name": "Volume", "position": [0, 0.7, 0],
                    "scale": [2, 1.4, 4.2], "components": [{"type": "BoxCollider"}]}]},
                   {"name": "Boost", "children": [
