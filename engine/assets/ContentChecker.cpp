@@ -24,23 +24,38 @@ bool IsHidden(const std::filesystem::path& path) {
     return !name.empty() && name.front() == '.';
 }
 
+// An inactive object to build content under, so no behaviour wakes; gone with everything
+// below it when this goes out of scope.
+class InactiveHolder {
+public:
+    InactiveHolder() : object_(GameObject::Create("ContentCheck")) { object_->SetActive(false); }
+    ~InactiveHolder() {
+        GameObject::Destroy(object_);
+        World::Instance().FlushDestroyed();
+    }
+    InactiveHolder(const InactiveHolder&) = delete;
+    InactiveHolder& operator=(const InactiveHolder&) = delete;
+
+    GameObject& Object() const { return *object_; }
+
+private:
+    GameObject* object_;
+};
+
 // Builds a template or scene under an inactive holder, then throws it all away again.
 void TryInstantiate(const Asset& asset, std::vector<std::string>& problems) {
-    GameObject* holder = GameObject::Create("ContentCheck");
-    holder->SetActive(false);
+    const InactiveHolder holder;
     try {
         if (const auto* prefab = dynamic_cast<const Template*>(&asset)) {
-            prefab->Instantiate(&holder->GetTransform());
+            prefab->Instantiate(&holder.Object().GetTransform());
         } else if (const auto* scene = dynamic_cast<const SceneAsset*>(&asset)) {
-            scene->Instantiate(*holder->GetScene(), &holder->GetTransform());
+            scene->Instantiate(*holder.Object().GetScene(), &holder.Object().GetTransform());
         }
     } catch (const AssetError& e) {
         problems.push_back(e.what());
     } catch (const std::exception& e) {
         problems.push_back(asset.Path() + ": building it failed: " + e.what());
     }
-    GameObject::Destroy(holder);
-    World::Instance().FlushDestroyed();
 }
 
 }  // namespace
@@ -59,6 +74,17 @@ ContentChecker::ContentChecker() {
 
 void ContentChecker::SetFileKind(std::string extension, const AssetType& type) {
     kinds_[std::move(extension)] = &type;
+}
+
+void ContentChecker::AddRule(std::string name, Rule rule) {
+    rules_.push_back({std::move(name), std::move(rule)});
+}
+
+void ContentChecker::BuildInactive(const Template& prefab,
+                                   const std::function<void(GameObject& root)>& visit) {
+    const InactiveHolder holder;
+    GameObject* root = prefab.Instantiate(&holder.Object().GetTransform());
+    visit(*root);
 }
 
 void ContentChecker::CheckFile(const std::string& assetPath,
@@ -102,12 +128,30 @@ ContentCheckReport ContentChecker::Check(const std::filesystem::path& gameFolder
     }
     // Directory order differs between machines; reports should not.
     std::sort(files.begin(), files.end());
+    ContentRuleInput content{gameFolder, {}};
     for (const std::filesystem::path& file : files) {
-        const std::string relative = file.lexically_relative(gameFolder).generic_string();
-        CheckFile("Assets/Game/" + relative, report.problems);
+        const std::string assetPath =
+            "Assets/Game/" + file.lexically_relative(gameFolder).generic_string();
+        const std::size_t problemsBefore = report.problems.size();
+        CheckFile(assetPath, report.problems);
+        if (report.problems.size() == problemsBefore) {
+            content.files.push_back(assetPath);
+        }
         ++report.fileCount;
     }
+    RunRules(content, report.problems);
     return report;
+}
+
+void ContentChecker::RunRules(const ContentRuleInput& content,
+                              std::vector<std::string>& problems) const {
+    for (const NamedRule& rule : rules_) {
+        try {
+            rule.rule(content, problems);
+        } catch (const std::exception& e) {
+            problems.push_back("Assets/Game: rule " + rule.name + " stopped: " + e.what());
+        }
+    }
 }
 
 int ContentChecker::Run(int argc, const char* const* argv, std::ostream& out,

@@ -4,6 +4,7 @@
 #include "engine/assets/SettingsAsset.h"
 #include "engine/content/WorldContentTypes.h"
 #include "game/boot/CarContentTypes.h"
+#include "game/boot/ContentRules.h"
 #include "game/boot/LevelContentTypes.h"
 #include "game/boot/UiContentTypes.h"
 #include "game/data/AdvertisementSetting.h"
@@ -34,9 +35,9 @@ void RegisterGameRecordTypes() {
 }
 
 void RegisterGameContentTypes(engine::ContentChecker& checker) {
-    // Records only so far; the file kinds the engine knows cover the game's files.
-    static_cast<void>(checker);
+    // The file kinds the engine knows cover the game's files.
     RegisterGameRecordTypes();
+    AddGameContentRules(checker);
 }
 
 }  // namespace game

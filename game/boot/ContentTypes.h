@@ -12,7 +12,8 @@ namespace game {
 // anything loads; tools and tests that load content without the bootstrap call it themselves.
 void RegisterGameRecordTypes();
 
-// Everything the content checker must know to read the game's content the way the game does.
+// Everything the content checker must know to read the game's content the way the game does,
+// and the game's rules across files (AddGameContentRules).
 void RegisterGameContentTypes(engine::ContentChecker& checker);
 
 }  // namespace game

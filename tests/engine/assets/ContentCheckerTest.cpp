@@ -3,13 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/assets/SpriteAsset.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 
@@ -154,6 +159,76 @@ TEST_F(ContentCheckerTest, BuildingTemplatesWakesNothingAndLeavesNothing) {
     const ContentCheckReport report = checker.Check(tree.GameFolder());
     EXPECT_THAT(report.problems, ElementsAre("Assets/Game/UI/Car.png: not a PNG file"));
     EXPECT_EQ(report.fileCount, 4);
+    EXPECT_EQ(CheckedMover::awakeCount, 0);
+    EXPECT_EQ(World::Instance().ObjectCount(), objects);
+}
+
+TEST_F(ContentCheckerTest, RulesRunAfterTheFilesOnWhatReadCleanlyAndFailTheRun) {
+    const std::string good =
+        tree.Write("Setting/Good.asset", R"({"type": "CheckedSetting", "data": {"laneCount": 7}})");
+    tree.Write("Setting/Broken.asset", R"({"type": "CheckedSetting", "data": {"laneCount": "7"}})");
+    std::vector<std::string> seen;
+    std::size_t problemsBefore = 0;
+    checker.AddRule(
+        "lanes", [&](const ContentRuleInput& content, std::vector<std::string>& problems) {
+            seen = content.files;
+            problemsBefore = problems.size();
+            for (const std::string& file : content.files) {
+                std::vector<std::string> ignored;
+                const std::unique_ptr<Asset> asset = AssetDatabase::Instance().ReadAsset(
+                    file, SettingsAsset<CheckedSetting>::StaticType(), ReadMode::Strict, &ignored);
+                const auto& setting = static_cast<const SettingsAsset<CheckedSetting>&>(*asset);
+                if (setting.Data().laneCount > 5) {
+                    problems.push_back(file + ": /data/laneCount: " +
+                                       std::to_string(setting.Data().laneCount) + " is above 5");
+                }
+            }
+        });
+    checker.AddRule("quiet", [](const ContentRuleInput&, std::vector<std::string>&) {});
+
+    const RunResult result = Run({tree.GameFolder().string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(
+        result.lines,
+        ElementsAre("Assets/Game/Setting/Broken.asset: /data/laneCount: expected an integer",
+                    "Assets/Game/Setting/Good.asset: /data/laneCount: 7 is above 5",
+                    "content check: 2 problems in 2 files"));
+    EXPECT_THAT(seen, ElementsAre(good));
+    EXPECT_EQ(problemsBefore, 1u);
+}
+
+TEST_F(ContentCheckerTest, ARuleThatThrowsIsReportedAndTheNextStillRuns) {
+    tree.Write(".gitkeep", "");
+    checker.AddRule("lanes", [](const ContentRuleInput&, std::vector<std::string>&) {
+        throw std::runtime_error("no lanes");
+    });
+    checker.AddRule("width",
+                    [](const ContentRuleInput& content, std::vector<std::string>& problems) {
+                        problems.push_back("Assets/Game: width checked in " +
+                                           content.gameFolder.filename().string());
+                    });
+    EXPECT_THAT(checker.Check(tree.GameFolder()).problems,
+                ElementsAre("Assets/Game: rule lanes stopped: no lanes",
+                            "Assets/Game: width checked in Game"));
+}
+
+TEST_F(ContentCheckerTest, BuildInactiveWakesNothingAndLeavesNothing) {
+    const std::string path = tree.Write(
+        "Car/Player.prefab", R"({"name": "Player", "components": [{"type": "CheckedMover"}],
+                                 "children": [{"name": "Body", "position": [0, 0, 4]}]})");
+    const auto* prefab = AssetDatabase::Instance().LoadAssetNow<Template>(path);
+    const std::size_t objects = World::Instance().ObjectCount();
+    std::string rootName;
+    float bodyZ = 0.0f;
+    ContentChecker::BuildInactive(*prefab, [&](GameObject& root) {
+        rootName = root.Name();
+        bodyZ = root.GetTransform().GetChild(0)->Position().z;
+    });
+    EXPECT_EQ(rootName, "Player");
+    EXPECT_FLOAT_EQ(bodyZ, 4.0f);
+    EXPECT_THROW(ContentChecker::BuildInactive(
+                     *prefab, [](GameObject&) { throw std::runtime_error("visit failed"); }),
+                 std::runtime_error);
     EXPECT_EQ(CheckedMover::awakeCount, 0);
     EXPECT_EQ(World::Instance().ObjectCount(), objects);
 }

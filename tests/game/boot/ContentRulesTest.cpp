@@ -1,0 +1,235 @@
+#include "game/boot/ContentRules.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ContentChecker.h"
+#include "game/boot/ContentTypes.h"
+#include "tests/engine/assets/AssetTestSupport.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// The checker as the content check tool builds it: the game's types and its rules.
+class ContentRulesTest : public engine::testing::AssetTest {
+protected:
+    void SetUp() override {
+        AssetTest::SetUp();
+        RegisterGameContentTypes(checker);
+    }
+
+    // A straight segment template of the given length along Z, entrance at the rear.
+    static void WriteSegment(const engine::testing::TempAssetTree& at, const std::string& file,
+                             float length) {
+        const std::string half = std::to_string(length / 2.0f);
+        at.Write(file,
+                 R"({"position": [0, 0, 40],
+                     "components": [{"type": "RoadEntity", "entrance": "@Entrance", "exit": "@Exit"}],
+                     "children": [{"name": "Entrance", "position": [0, 0, -)" +
+                     half + R"(]}, {"name": "Exit", "position": [0, 0, )" + half + R"(]}]})");
+    }
+    static void WriteCamera(const engine::testing::TempAssetTree& at, const std::string& file,
+                            float followOffsetZ, float speedUpMaxZOffset) {
+        at.Write(file, R"({"type": "CameraSetting", "data": {"normalFollowProperty": {)"
+                       R"("followOffsetZ": )" +
+                           std::to_string(followOffsetZ) + R"(, "speedUpMaxZOffset": )" +
+                           std::to_string(speedUpMaxZOffset) + "}}}");
+    }
+    static void WriteRoadSetting(const engine::testing::TempAssetTree& at, float release) {
+        at.Write(
+            "Setting/RoadSetting.asset",
+            R"({"type": "RoadSetting", "data": {"startUnloadOldRoadSegmentBehindOfDistance": )" +
+                std::to_string(release) + "}}");
+    }
+
+    engine::ContentChecker checker;
+};
+
+// With a 50 segment and a camera 10 behind plus 3 when boosting, the road must reach 63.
+TEST_F(ContentRulesTest, TheReleaseDistanceCoversTheLongestSegmentAndTheCameraView) {
+    const std::string tooShort =
+        "Assets/Game/Setting/RoadSetting.asset: /data/startUnloadOldRoadSegmentBehindOfDistance: "
+        "62 releases road the camera still shows; it must be at least 63 (the longest road "
+        "segment, Assets/Game/Entity/Road/2.prefab, is 50 long, and the camera sees 13 behind "
+        "the car, Assets/Game/Setting/CameraSetting.asset)";
+    struct Case {
+        const char* name;
+        float release;
+        bool segments;
+        bool camera;
+        // Beside the two segments (30 and 50) and the camera (10 + 3).
+        void (*extra)(const engine::testing::TempAssetTree&);
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {"enough", 80.0f, true, true, nullptr, {}},
+        {"exactly the minimum", 63.0f, true, true, nullptr, {}},
+        {"one short", 62.0f, true, true, nullptr, {tooShort}},
+        {"no road segments", 10.0f, false, true, nullptr, {}},
+        {"no camera setting", 10.0f, true, false, nullptr, {}},
+        {"the camera seeing furthest counts",
+         63.0f,
+         true,
+         true,
+         [](const engine::testing::TempAssetTree& at) {
+             WriteCamera(at, "Setting/Close/CameraSetting.asset", -12.0f, 4.0f);
+         },
+         {"Assets/Game/Setting/RoadSetting.asset: "
+          "/data/startUnloadOldRoadSegmentBehindOfDistance: 63 releases road the camera still "
+          "shows; it must be at least 66 (the longest road segment, "
+          "Assets/Game/Entity/Road/2.prefab, is 50 long, and the camera sees 16 behind the car, "
+          "Assets/Game/Setting/Close/CameraSetting.asset)"}},
+        // Long templates elsewhere, or under the road folder without a road, are not streamed.
+        {"only road segments count",
+         63.0f,
+         true,
+         true,
+         [](const engine::testing::TempAssetTree& at) {
+             WriteSegment(at, "Entity/RoadContent/Long.prefab", 200.0f);
+             at.Write("Entity/Road/Sign.prefab", R"({"children": [{"name": "Pole"}]})");
+         },
+         {}},
+        // Broken files are the file pass's to report; the rule measures only what reads cleanly,
+        // so neither the 100 segment nor the far-seeing camera counts.
+        {"files that do not read are skipped",
+         62.0f,
+         true,
+         true,
+         [](const engine::testing::TempAssetTree& at) {
+             at.Write("Entity/Road/3.prefab",
+                      R"({"speed": 1,
+                          "components": [{"type": "RoadEntity", "entrance": "@In", "exit": "@Out"}],
+                          "children": [{"name": "In", "position": [0, 0, -50]},
+                                       {"name": "Out", "position": [0, 0, 50]}]})");
+             at.Write("Setting/Far/CameraSetting.asset",
+                      R"({"type": "CameraSetting",
+                          "data": {"normalFollowProperty": {"followOffsetZ": -40, "fov": 60}}})");
+         },
+         {"Assets/Game/Entity/Road/3.prefab: /speed: unknown field",
+          "Assets/Game/Setting/Far/CameraSetting.asset: /data/normalFollowProperty/fov: unknown "
+          "field",
+          tooShort}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::testing::TempAssetTree at;
+        WriteRoadSetting(at, c.release);
+        if (c.segments) {
+            WriteSegment(at, "Entity/Road/1.prefab", 30.0f);
+            WriteSegment(at, "Entity/Road/2.prefab", 50.0f);
+        }
+        if (c.camera) {
+            WriteCamera(at, "Setting/CameraSetting.asset", -10.0f, 3.0f);
+        }
+        if (c.extra != nullptr) {
+            c.extra(at);
+        }
+        EXPECT_THAT(checker.Check(at.GameFolder()).problems, ElementsAreArray(c.problems));
+    }
+}
+
+TEST_F(ContentRulesTest, PlayerCarCollisionValuesStayInRange) {
+    const std::string file = "Assets/Game/Setting/CarSettings/PlayerCarSetting.asset: ";
+    const std::string share = file +
+                              "/data/collideProperty/"
+                              "staticObstacleCollideForwardSpeedDecreasePercent: ";
+    const std::string floor = file + "/data/collideProperty/afterCollideMinForwardSpeed: ";
+    struct Case {
+        const char* collide;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {R"("staticObstacleCollideForwardSpeedDecreasePercent": 0)", {}},
+        {R"("staticObstacleCollideForwardSpeedDecreasePercent": 1)", {}},
+        {R"("staticObstacleCollideForwardSpeedDecreasePercent": 0.5, "afterCollideMinForwardSpeed": 0)",
+         {}},
+        {R"("staticObstacleCollideForwardSpeedDecreasePercent": -0.1)",
+         {share + "-0.1 is outside 0..1 (a share of the speed)"}},
+        {R"("staticObstacleCollideForwardSpeedDecreasePercent": 1.5)",
+         {share + "1.5 is outside 0..1 (a share of the speed)"}},
+        {R"("afterCollideMinForwardSpeed": -2.5)",
+         {floor + "-2.5 is below 0 (the least speed a collision leaves, in units/s)"}},
+        {R"("staticObstacleCollideForwardSpeedDecreasePercent": 2, "afterCollideMinForwardSpeed": -1)",
+         {share + "2 is outside 0..1 (a share of the speed)",
+          floor + "-1 is below 0 (the least speed a collision leaves, in units/s)"}},
+        // Reported once, by the file pass.
+        {R"("staticObstacleCollideForwardSpeedDecreasePercent": 1.5, "bounce": 1)",
+         {file + "/data/collideProperty/bounce: unknown field"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collide);
+        const engine::testing::TempAssetTree at;
+        at.Write("Setting/CarSettings/PlayerCarSetting.asset",
+                 std::string(R"({"type": "PlayerCarSetting", "data": {"collideProperty": {)") +
+                     c.collide + "}}}");
+        EXPECT_THAT(checker.Check(at.GameFolder()).problems, ElementsAreArray(c.problems));
+    }
+}
+
+TEST_F(ContentRulesTest, EveryCarKindSteersWithPositiveLimits) {
+    const std::string angle = " is not above 0 (the largest yaw, in degrees)";
+    const std::string speed = " is not above 0 (the sideways speed of the largest yaw, in units/s)";
+    struct Case {
+        const char* type;
+        const char* steer;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {"PlayerCarSetting", R"("maxSteerAngle": 0.5, "maxSteerAngleCorrespondSideSpeed": 1)", {}},
+        {"PlayerCarSetting",
+         R"("maxSteerAngle": 0)",
+         {"Assets/Game/Setting/Car.asset: /data/steerProperty/maxSteerAngle: 0" + angle}},
+        {"EnemyCarSetting",
+         R"("maxSteerAngleCorrespondSideSpeed": 0)",
+         {"Assets/Game/Setting/Car.asset: /data/steerProperty/maxSteerAngleCorrespondSideSpeed: 0" +
+          speed}},
+        {"NpcCarSetting",
+         R"("maxSteerAngle": -45, "maxSteerAngleCorrespondSideSpeed": -20)",
+         {"Assets/Game/Setting/Car.asset: /data/steerProperty/maxSteerAngle: -45" + angle,
+          "Assets/Game/Setting/Car.asset: /data/steerProperty/maxSteerAngleCorrespondSideSpeed: "
+          "-20" +
+              speed}},
+        {"RacingNpcCarSetting",
+         R"("maxSteerAngle": 0)",
+         {"Assets/Game/Setting/Car.asset: /data/steerProperty/maxSteerAngle: 0" + angle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.steer);
+        const engine::testing::TempAssetTree at;
+        at.Write("Setting/Car.asset", std::string(R"({"type": ")") + c.type +
+                                          R"(", "data": {"steerProperty": {)" + c.steer + "}}}");
+        EXPECT_THAT(checker.Check(at.GameFolder()).problems, ElementsAreArray(c.problems));
+    }
+}
+
+TEST_F(ContentRulesTest, TheShippedContentPassesAndIsMeasuredByItsRealSegments) {
+    const fs::path shipped = fs::path(LANECHASE_SOURCE_ROOT) / "assets/Game";
+    EXPECT_THAT(checker.Check(shipped).problems, IsEmpty());
+
+    // The shipped road and camera with the release distance the grass showed at.
+    const engine::testing::TempAssetTree copy;
+    fs::copy(shipped / "Setting", copy.GameFolder() / "Setting", fs::copy_options::recursive);
+    fs::create_directories(copy.GameFolder() / "Entity");
+    fs::copy(shipped / "Entity/Road", copy.GameFolder() / "Entity/Road",
+             fs::copy_options::recursive);
+    WriteRoadSetting(copy, 50.0f);
+    EXPECT_THAT(
+        checker.Check(copy.GameFolder()).problems,
+        ::testing::ElementsAre(
+            "Assets/Game/Setting/RoadSetting.asset: "
+            "/data/startUnloadOldRoadSegmentBehindOfDistance: 50 releases road the camera still "
+            "shows; it must be at least 63 (the longest road segment, "
+            "Assets/Game/Entity/Road/1.prefab, is 50 long, and the camera sees 13 behind the "
+            "car, Assets/Game/Setting/CameraSetting.asset)"));
+}
+
+}  // namespace
+}  // namespace game
