@@ -303,8 +303,8 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
             << autopilot->Drags() << " times\n";
     }
     for (const FinishWatch::Finish& finish : finishes.Finishes()) {
-        out << "lanechase: level " << finish.level << ": the race finished after "
-            << std::fixed << std::setprecision(1) << finish.raceSeconds << " s of race time\n"
+        out << "lanechase: level " << finish.level << ": the race finished after " << std::fixed
+            << std::setprecision(1) << finish.raceSeconds << " s of race time\n"
             << std::defaultfloat;
     }
     int exitCode = failed ? 1 : 0;

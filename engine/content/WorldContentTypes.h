@@ -96,24 +96,10 @@ namespace engine {
 // content types file. Safe to call again.
 void RegisterWorldContentTypes();
 
-// The meshes, materials and animator controllers that content components point at, one per
-// distinct description for the whole process, so that identical renderers are drawn together
-// in one instanced call and a template instantiated a hundred times builds its mesh once.
-// Making them touches no GPU: meshes upload on their first draw. Everything lives until
-// Clear. The meshes and materials are the render side's (RenderContentCache), the controllers
-// the animation side's (AnimationContentCache); this is the one place to reach both.
+// The shared meshes and materials that content renderers point at live in RenderContentCache,
+// the animator controllers in AnimationContentCache; this clears both at once.
 class WorldContentCache {
 public:
-    static Mesh* PrimitiveMesh(const PrimitiveMeshParameters& parameters);
-    static Material* SharedMaterial(const MaterialProperties& properties);
-    // The properties of a ".mat" file, read once per path (its texture is not used by
-    // materials). Throws AssetError.
-    static const MaterialProperties& MaterialFile(const std::string& path);
-
-    static std::size_t MeshCount();
-    static std::size_t MaterialCount();
-    static std::size_t ControllerCount();
-
     // Frees everything, so renderers and animators still pointing here dangle: for tests, and
     // for content reloads once no object built from content is left.
     static void Clear();

@@ -11,6 +11,7 @@
 namespace engine {
 class BoxCollider;
 class Transform;
+enum class QueryTriggerInteraction;
 }  // namespace engine
 
 namespace game {
@@ -31,6 +32,11 @@ public:
     // The body box's full size along each of its axes: the world scale of
     // BodyVolumeTransform. A car template without a body volume throws GameLogicException.
     engine::Vector3 BodyVolumeSize() const;
+    // The colliders on the layers of layerMask that overlap (or touch) the body box, written
+    // into results (those beyond its size are dropped); returns how many. Every probe of a car
+    // starts here. A template without a body volume throws GameLogicException.
+    int OverlapBodyVolume(std::span<engine::BoxCollider*> results, std::uint32_t layerMask,
+                          engine::QueryTriggerInteraction triggers) const;
 
     // Time constant of the sideways approach, seconds.
     virtual float ReachSidePositionMaxDuration() const = 0;

@@ -15,15 +15,8 @@ namespace game {
 
 void CarDynamicObstacleCollide::OnEntityUpdate(float elapseSeconds, float realElapseSeconds) {
     CarBaseEntity* car = OwnerEntityType();
-    const engine::Transform* volume = car->BodyVolumeTransform();
-    if (volume == nullptr) {
-        // Throws the car's own message for a template without a body volume.
-        car->BodyVolumeSize();
-        return;
-    }
-    const int count = engine::Physics::OverlapBoxNonAlloc(
-        volume->Position(), volume->LossyScale() * 0.5f, overlapResults_, volume->Rotation(),
-        GameLayerMask::DynamicRoadObstacle, engine::QueryTriggerInteraction::Collide);
+    const int count = car->OverlapBodyVolume(overlapResults_, GameLayerMask::DynamicRoadObstacle,
+                                             engine::QueryTriggerInteraction::Collide);
     if (count == 0) {
         return;
     }

@@ -54,9 +54,9 @@ void CarStaticObstacleCollideDetector::OnEntityUpdate(float elapseSeconds,
     const engine::Transform* volume = OwnerEntityType()->BodyVolumeTransform();
     const engine::Vector3 center = volume->Position();
     const engine::Quaternion rotation = volume->Rotation();
-    const int overlapCount = engine::Physics::OverlapBoxNonAlloc(
-        center, volume->LossyScale() * 0.5f, overlapResults_, rotation,
-        GameLayerMask::StaticRoadObstacle, engine::QueryTriggerInteraction::UseGlobal);
+    const int overlapCount =
+        OwnerEntityType()->OverlapBodyVolume(overlapResults_, GameLayerMask::StaticRoadObstacle,
+                                             engine::QueryTriggerInteraction::UseGlobal);
     overlapResults_[0] = nullptr;
     if (overlapCount == 0) {
         return;

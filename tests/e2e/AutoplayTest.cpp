@@ -63,6 +63,23 @@ protected:
         }
     }
 
+    // Steps to the first level load and makes it level 2, the race, before anything is loaded
+    // (the loading screen is still opening). Returns the frames stepped.
+    int StartOnTheRaceLevel() {
+        int frames = 0;
+        while (frames < 600 && dynamic_cast<game::LevelFirstLoadNode*>(
+                                   game::GameProcedure::RunningNode()) == nullptr) {
+            Step();
+            ++frames;
+        }
+        EXPECT_NE(game::GameDataSystem::Get(), nullptr);
+        if (game::GameDataSystem* data = game::GameDataSystem::Get()) {
+            data->IncreaseLevel();
+            EXPECT_EQ(data->Level(), 2);
+        }
+        return frames;
+    }
+
     Autopilot autopilot{5};
     std::vector<std::string> nodes;
     bool sawTips = false;
@@ -127,16 +144,7 @@ TEST_F(AutoplayTest, FromAFreshSaveTheAutopilotTapsThroughToADrivingChase) {
 }
 
 TEST_F(AutoplayTest, ARaceLevelStartsThroughTheNormalRacingNode) {
-    int frames = 0;
-    while (frames < 600 &&
-           dynamic_cast<game::LevelFirstLoadNode*>(game::GameProcedure::RunningNode()) == nullptr) {
-        Step();
-        ++frames;
-    }
-    // Straight to the race level: the loading screen is still opening, so nothing is loaded.
-    ASSERT_NE(game::GameDataSystem::Get(), nullptr);
-    game::GameDataSystem::Get()->IncreaseLevel();
-    ASSERT_EQ(game::GameDataSystem::Get()->Level(), 2);
+    int frames = StartOnTheRaceLevel();
     while (frames < 60 * 40 && dynamic_cast<game::LevelRacingBaseNode*>(
                                    game::GameProcedure::RunningNode()) == nullptr) {
         Step();
@@ -150,21 +158,14 @@ TEST_F(AutoplayTest, ARaceLevelStartsThroughTheNormalRacingNode) {
 }
 
 TEST_F(AutoplayTest, TheAutopilotDrivesARaceLevelToTheFinishLine) {
-    int frames = 0;
-    while (frames < 600 &&
-           dynamic_cast<game::LevelFirstLoadNode*>(game::GameProcedure::RunningNode()) == nullptr) {
-        Step();
-        ++frames;
-    }
-    ASSERT_NE(game::GameDataSystem::Get(), nullptr);
-    game::GameDataSystem::Get()->IncreaseLevel();
+    int frames = StartOnTheRaceLevel();
     // Two minutes of race time at the most, slow motion and loading included.
     while (frames < 60 * 150 && nodes.back() != "NormalLevelEvaluationNode") {
         Step();
         ++frames;
     }
-    ASSERT_EQ(nodes.back(), "NormalLevelEvaluationNode") << "no finish after " << frames
-                                                         << " frames";
+    ASSERT_EQ(nodes.back(), "NormalLevelEvaluationNode")
+        << "no finish after " << frames << " frames";
     EXPECT_THAT(nodes, ::testing::Contains("NormalLevelRacingNode"));
     const game::LevelTimerSystem* timer = game::LevelTimerSystem::Get();
     ASSERT_NE(timer, nullptr);

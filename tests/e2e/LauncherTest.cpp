@@ -130,9 +130,8 @@ TEST(LauncherTest, HeadlessAutoplayFinishesTheRaceLevelAndSaysInHowLong) {
     float seconds = 0.0f;
     const std::size_t at = run.output.find("level 2: the race finished after");
     ASSERT_NE(at, std::string::npos) << run.output;
-    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "level 2: the race finished after %f s",
-                          &seconds),
-              1)
+    ASSERT_EQ(
+        std::sscanf(run.output.c_str() + at, "level 2: the race finished after %f s", &seconds), 1)
         << run.output;
     EXPECT_GT(seconds, 30.0f) << run.output;
     EXPECT_LT(seconds, 90.0f) << run.output;

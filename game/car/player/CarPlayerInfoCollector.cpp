@@ -4,8 +4,8 @@
 
 #include "engine/core/Screen.h"
 #include "framework/event/EventComponent.h"
-#include "game/car/player/CarPlayerControlInput.h"
 #include "game/car/CarControlInput.h"
+#include "game/car/player/CarPlayerControlInput.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"

@@ -17,15 +17,8 @@ namespace game {
 void PlayerCarAccelerationAreaDetector::OnEntityUpdate(float elapseSeconds,
                                                        float realElapseSeconds) {
     PlayerCarEntity* car = OwnerEntityType();
-    const engine::Transform* volume = car->BodyVolumeTransform();
-    if (volume == nullptr) {
-        // Throws the car's own message for a template without a body volume.
-        car->BodyVolumeSize();
-        return;
-    }
-    const int count = engine::Physics::OverlapBoxNonAlloc(
-        volume->Position(), volume->LossyScale() * 0.5f, overlapResults_, volume->Rotation(),
-        GameLayerMask::AccelerationArea, engine::QueryTriggerInteraction::Collide);
+    const int count = car->OverlapBodyVolume(overlapResults_, GameLayerMask::AccelerationArea,
+                                             engine::QueryTriggerInteraction::Collide);
     if (count == 0) {
         return;
     }

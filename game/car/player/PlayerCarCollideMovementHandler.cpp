@@ -45,7 +45,8 @@ void PlayerCarCollideMovementHandler::OnComponentDetach() {
 float PlayerCarCollideMovementHandler::SpeedAfterCollide(float speed, float decreasePercent,
                                                          float minSpeed) {
     // NaN fails every comparison, so it is caught before std::clamp and std::max see it.
-    const float share = std::isnan(decreasePercent) ? 0.0f : std::clamp(decreasePercent, 0.0f, 1.0f);
+    const float share =
+        std::isnan(decreasePercent) ? 0.0f : std::clamp(decreasePercent, 0.0f, 1.0f);
     const float floor = std::isnan(minSpeed) ? 0.0f : std::max(minSpeed, 0.0f);
     const float reduced = std::isnan(speed) ? 0.0f : std::max(speed, 0.0f) * (1.0f - share);
     return std::max(floor, reduced);
@@ -59,9 +60,9 @@ void PlayerCarCollideMovementHandler::DecreaseSpeed() {
         return;
     }
     const CarCollideProperty& collide = car->PlayerCarSetting().CollideProperty();
-    updater->SetRealForwardSpeed(SpeedAfterCollide(updater->RealForwardSpeed(),
-                                                   collide.StaticObstacleCollideForwardSpeedDecreasePercent(),
-                                                   collide.AfterCollideMinForwardSpeed()));
+    updater->SetRealForwardSpeed(SpeedAfterCollide(
+        updater->RealForwardSpeed(), collide.StaticObstacleCollideForwardSpeedDecreasePercent(),
+        collide.AfterCollideMinForwardSpeed()));
     FireInnerEvent(this, OnCollideRoadObstacleInnerEventArgs::Create());
 }
 

@@ -55,15 +55,8 @@ void PlayerCarCollideOtherCarHandle::OnEntityUpdate(float elapseSeconds, float r
         return;
     }
     isCollideOtherCar_ = false;
-    const engine::Transform* volume = OwnerEntityType()->BodyVolumeTransform();
-    if (volume == nullptr) {
-        // Throws the car's own message for a template without a body volume.
-        OwnerEntityType()->BodyVolumeSize();
-        return;
-    }
-    const int count = engine::Physics::OverlapBoxNonAlloc(
-        volume->Position(), volume->LossyScale() * 0.5f, overlapResults_, volume->Rotation(),
-        kCarMask, engine::QueryTriggerInteraction::Collide);
+    const int count = OwnerEntityType()->OverlapBodyVolume(
+        overlapResults_, kCarMask, engine::QueryTriggerInteraction::Collide);
     overlapResults_.fill(nullptr);
     if (count < 1) {
         return;
@@ -79,7 +72,8 @@ void PlayerCarCollideOtherCarHandle::OnEntityUpdate(float elapseSeconds, float r
     const auto* link = colliderObject.GetComponent<CarColliderLink>();
     if (link == nullptr) {
         collideCar_ = nullptr;
-        throw GameLogicException("车辆碰撞体" + colliderObject.Name() + "没有添加脚本CarColliderLink");
+        throw GameLogicException("车辆碰撞体" + colliderObject.Name() +
+                                 "没有添加脚本CarColliderLink");
     }
     collideCar_ = link->OwnerCar();
     if (collideCar_ == nullptr) {
@@ -96,14 +90,15 @@ bool PlayerCarCollideOtherCarHandle::CastFan(engine::RaycastHit& hit) {
     for (int i = 0; i < RayCount; ++i) {
         engine::RaycastCommand& command = (*raycastCommands_)[i];
         command.from = origin;
-        command.direction =
-            engine::Quat::AngleAxis(kRayStepDegrees * static_cast<float>(i), engine::Vector3(0, 1, 0)) *
-            forward;
+        command.direction = engine::Quat::AngleAxis(kRayStepDegrees * static_cast<float>(i),
+                                                    engine::Vector3(0, 1, 0)) *
+                            forward;
         command.distance = raycastLength_;
         command.layerMask = kCarMask;
         command.maxHits = 1;
     }
-    engine::RaycastCommand::ScheduleBatch(raycastCommands_->Span(), raycastHits_->Span(), kRaysPerJob)
+    engine::RaycastCommand::ScheduleBatch(raycastCommands_->Span(), raycastHits_->Span(),
+                                          kRaysPerJob)
         .Complete();
     bool found = false;
     for (const engine::RaycastHit& candidate : raycastHits_->Span()) {
@@ -134,7 +129,8 @@ void PlayerCarCollideOtherCarHandle::HitCar(CarBaseEntity& car) {
         }
     }
     FireInnerEvent(this, OnPlayerCollideOtherCarInnerEventArgs::Create(this));
-    car.FireComponentInnerEvent(this, OnCollideByPlayerCarInnerEventArgs::Create(player, collidePoint_));
+    car.FireComponentInnerEvent(this,
+                                OnCollideByPlayerCarInnerEventArgs::Create(player, collidePoint_));
 }
 
 }  // namespace game

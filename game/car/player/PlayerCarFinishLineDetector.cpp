@@ -13,15 +13,8 @@ namespace game {
 
 void PlayerCarFinishLineDetector::OnEntityUpdate(float elapseSeconds, float realElapseSeconds) {
     PlayerCarEntity* car = OwnerEntityType();
-    const engine::Transform* volume = car->BodyVolumeTransform();
-    if (volume == nullptr) {
-        // Throws the car's own message for a template without a body volume.
-        car->BodyVolumeSize();
-        return;
-    }
-    const int count = engine::Physics::OverlapBoxNonAlloc(
-        volume->Position(), volume->LossyScale() * 0.5f, overlapResults_, volume->Rotation(),
-        GameLayerMask::FinishLine, engine::QueryTriggerInteraction::Collide);
+    const int count = car->OverlapBodyVolume(overlapResults_, GameLayerMask::FinishLine,
+                                             engine::QueryTriggerInteraction::Collide);
     overlapResults_[0] = nullptr;
     if (count == 0) {
         return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationContentTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -25,6 +26,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderContentTypes.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/engine/assets/AssetTestSupport.h"
@@ -165,8 +167,8 @@ TEST_F(WorldContentTypesTest, RenderersWithEqualDescriptionsShareMeshAndMaterial
     // Without material keys the renderer keeps none and draws the default.
     EXPECT_EQ(RendererOf(root, "Unit")->SharedMaterial(), nullptr);
 
-    EXPECT_EQ(WorldContentCache::MeshCount(), 3u);
-    EXPECT_EQ(WorldContentCache::MaterialCount(), 2u);
+    EXPECT_EQ(RenderContentCache::MeshCount(), 3u);
+    EXPECT_EQ(RenderContentCache::MaterialCount(), 2u);
 }
 
 TEST_F(WorldContentTypesTest, EveryInstanceOfATemplateUsesTheSameMeshAndMaterial) {
@@ -177,7 +179,7 @@ TEST_F(WorldContentTypesTest, EveryInstanceOfATemplateUsesTheSameMeshAndMaterial
     auto* second = prefab->Instantiate()->GetComponent<MeshRenderer>();
     EXPECT_EQ(first->SharedMesh(), second->SharedMesh());
     EXPECT_EQ(first->SharedMaterial(), second->SharedMaterial());
-    EXPECT_EQ(WorldContentCache::MeshCount(), 1u);
+    EXPECT_EQ(RenderContentCache::MeshCount(), 1u);
 }
 
 TEST_F(WorldContentTypesTest, InlineMaterialAndShadowFieldsArrive) {
@@ -482,7 +484,7 @@ TEST_F(WorldContentTypesTest, AnimatorSpeedArrivesAndEqualStatesShareAController
     GameObject* second = Build(kCrashingCar, "Car/Other.prefab");
     EXPECT_EQ(first->GetComponent<Animator>()->Controller(),
               second->GetComponent<Animator>()->Controller());
-    EXPECT_EQ(WorldContentCache::ControllerCount(), 1u);
+    EXPECT_EQ(AnimationContentCache::ControllerCount(), 1u);
 
     auto* animator = BuildWith(R"({"type": "Animator", "speed": 2, "useUnscaledTime": true})")
                          ->GetComponent<Animator>();

@@ -10,21 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/FileTestSupport.h"
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::ReadText;
+using test_support::WriteText;
 
 unsigned Mode(const fs::path& path) {
     struct stat info {};

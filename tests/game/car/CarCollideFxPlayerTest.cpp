@@ -31,7 +31,8 @@ protected:
     // Fires the car contact event with a handle that has probed nothing: its contact point is
     // the origin. (A real ram is in the handle's own tests.)
     void HitOtherCar(PlayerCarEntity* car) {
-        car->FireComponentInnerEvent(nullptr, OnPlayerCollideOtherCarInnerEventArgs::Create(&handle));
+        car->FireComponentInnerEvent(nullptr,
+                                     OnPlayerCollideOtherCarInnerEventArgs::Create(&handle));
     }
 
     PlayerCarCollideOtherCarHandle handle;

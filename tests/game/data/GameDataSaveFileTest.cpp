@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "game/data/GameDataSystem.h"
 
+#include "tests/support/FileTestSupport.h"
+
 namespace game {
 
 static void PrintTo(const PersistenceData& data, std::ostream* out) {
@@ -35,16 +37,8 @@ PersistenceData WithCoins(std::int32_t coin) {
     return data;
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::ReadText;
+using test_support::WriteText;
 
 std::optional<PersistenceData> Decode(const fs::path& path) {
     const std::string text = ReadText(path);

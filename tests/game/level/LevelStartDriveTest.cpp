@@ -65,13 +65,21 @@ TEST_F(LevelStartDriveTest, ANormalStartRampsUpFromStandstill) {
 // Components of equal priority update in attach order, so the race start's order is visible in
 // the update order: the stable sort of the listed order by priority.
 TEST_F(LevelStartDriveTest, TheRaceStartAttachesTheWholeSetInItsOrder) {
-    const std::vector<std::string> shared = {
-        "CarVelocityMeter", "PlayerCarForwardMovement", "CarSideMovement",
-        "CarSteerAngleControl", "CarStaticObstacleCollideDetector",
-        "PlayerCarCollideMovementHandler", "PlayerCarCollideBodyRotateHandler",
-        "CarPlayerControlInput", "CarCollideFxPlayer", "PlayerCarFinishLineDetector",
-        "CarDynamicObstacleCollide", "PlayerCarAccelerationAreaDetector",
-        "PlayerCarPreventOutOfRoad", "PlayerCarCollideOtherCarHandle", "CarPlayerInfoCollector"};
+    const std::vector<std::string> shared = {"CarVelocityMeter",
+                                             "PlayerCarForwardMovement",
+                                             "CarSideMovement",
+                                             "CarSteerAngleControl",
+                                             "CarStaticObstacleCollideDetector",
+                                             "PlayerCarCollideMovementHandler",
+                                             "PlayerCarCollideBodyRotateHandler",
+                                             "CarPlayerControlInput",
+                                             "CarCollideFxPlayer",
+                                             "PlayerCarFinishLineDetector",
+                                             "CarDynamicObstacleCollide",
+                                             "PlayerCarAccelerationAreaDetector",
+                                             "PlayerCarPreventOutOfRoad",
+                                             "PlayerCarCollideOtherCarHandle",
+                                             "CarPlayerInfoCollector"};
     PlayerCarEntity* car = LoadedCar();
     ASSERT_NE(car, nullptr);
     for (const bool isChaseLevel : {false, true}) {

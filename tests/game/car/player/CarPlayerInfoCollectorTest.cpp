@@ -24,10 +24,10 @@ class CarPlayerInfoCollectorTest : public PlayerCarCollisionFixture {
 protected:
     // The game setting's operation and race levels; the save data plays level 1.
     CarPlayerInfoCollector* AddCollector(const std::string& operationLevel, int raceLevel) {
-        const std::string path = tree.Write(
-            "Setting/GameSetting.asset",
-            R"({"type": "GameSetting", "data": {"operationLevel": )" + operationLevel +
-                R"(, "raceLevel": )" + std::to_string(raceLevel) + "}}");
+        const std::string path =
+            tree.Write("Setting/GameSetting.asset",
+                       R"({"type": "GameSetting", "data": {"operationLevel": )" + operationLevel +
+                           R"(, "raceLevel": )" + std::to_string(raceLevel) + "}}");
         gameSetting = engine::AssetDatabase::Instance()
                           .LoadAssetNow<engine::SettingsAsset<GameSetting>>(path)
                           ->Data();

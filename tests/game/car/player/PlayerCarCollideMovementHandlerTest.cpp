@@ -31,8 +31,9 @@ TEST(PlayerCarCollideMovementHandlerTest, TheSpeedAfterACollisionKeepsToTheFloor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FLOAT_EQ(PlayerCarCollideMovementHandler::SpeedAfterCollide(c.speed, c.percent, c.floor),
-                        c.after);
+        EXPECT_FLOAT_EQ(
+            PlayerCarCollideMovementHandler::SpeedAfterCollide(c.speed, c.percent, c.floor),
+            c.after);
     }
 }
 

@@ -34,8 +34,7 @@ protected:
 };
 
 class PlayerCarRamTest : public PlayerCarCollideOtherCarHandleTest,
-                         public ::testing::WithParamInterface<const Kind*> {
-};
+                         public ::testing::WithParamInterface<const Kind*> {};
 
 TEST_P(PlayerCarRamTest, ARamIsOneHitUntilTheRestEnds) {
     const Kind& kind = *GetParam();
@@ -77,8 +76,7 @@ TEST_P(PlayerCarRamTest, ARamIsOneHitUntilTheRestEnds) {
     EXPECT_FLOAT_EQ(Updater(car)->RealForwardSpeed(), 10.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PlayerCarRamTest,
-                         ::testing::Values(&kTraffic, &kEnemy, &kOpponent),
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayerCarRamTest, ::testing::Values(&kTraffic, &kEnemy, &kOpponent),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST_F(PlayerCarCollideOtherCarHandleTest, NoCarInReachIsNoHit) {
@@ -149,15 +147,15 @@ TEST_P(PlayerCarSidePushTest, KeepsATargetAlreadyFartherOutOnThatSide) {
     EXPECT_FALSE(Input(car)->IsPauseControl()) << "13 more frames of 1/64 s outlast 0.2 s";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, PlayerCarSidePushTest,
-    ::testing::Values(SidePushCase{"AlreadyFartherLeft", -10.0f, 1.5f, -10.0f},
-                      SidePushCase{"LeftButNearer", -2.0f, 1.5f, -7.0f},
-                      SidePushCase{"OnTheOtherSide", 3.0f, 1.5f, -7.0f},
-                      SidePushCase{"Straight", 0.0f, 1.5f, -7.0f},
-                      SidePushCase{"HitOnTheLeftPushesRight", 0.0f, -1.5f, 7.0f},
-                      SidePushCase{"AlreadyFartherRight", 9.0f, -1.5f, 9.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, PlayerCarSidePushTest,
+                         ::testing::Values(SidePushCase{"AlreadyFartherLeft", -10.0f, 1.5f, -10.0f},
+                                           SidePushCase{"LeftButNearer", -2.0f, 1.5f, -7.0f},
+                                           SidePushCase{"OnTheOtherSide", 3.0f, 1.5f, -7.0f},
+                                           SidePushCase{"Straight", 0.0f, 1.5f, -7.0f},
+                                           SidePushCase{"HitOnTheLeftPushesRight", 0.0f, -1.5f,
+                                                        7.0f},
+                                           SidePushCase{"AlreadyFartherRight", 9.0f, -1.5f, 9.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerCarCollideOtherCarHandleTest, AContactStraightAheadPushesToARandomSide) {
     PlayerCarEntity* car = AddProbingPlayer();

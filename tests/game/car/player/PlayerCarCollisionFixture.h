@@ -59,8 +59,8 @@ protected:
     // The player car at the origin holding speed, with a control input aimed at targetX.
     PlayerCarEntity* AddPlayer(float speed = 30.0f, float targetX = 0.0f,
                                const std::string& collideProperty = kCollideProperty) {
-        PlayerCarEntity* car = AddCar(0.0f, kSpeedProperty, R"(["@Boost/Left", "@Boost/Right"])",
-                                      collideProperty);
+        PlayerCarEntity* car =
+            AddCar(0.0f, kSpeedProperty, R"(["@Boost/Left", "@Boost/Right"])", collideProperty);
         car->AddComponent(new FixedSpeedUpdater(speed));
         auto* input = new HeldControlInput();
         input->SetControlPositionX(targetX);
@@ -73,9 +73,9 @@ protected:
     CarBaseEntity* AddOtherCar(const Kind& kind, const engine::Vector3& position, bool link = true,
                                bool owner = true) {
         const std::string name = std::string(kind.name) + std::to_string(++otherCars_);
-        const std::string setting = tree.Write("Setting/CarSettings/" + name + ".asset",
-                                               std::string(R"({"type": ")") + kind.recordType +
-                                                   R"(", "data": {}})");
+        const std::string setting =
+            tree.Write("Setting/CarSettings/" + name + ".asset",
+                       std::string(R"({"type": ")") + kind.recordType + R"(", "data": {}})");
         std::string linkComponent;
         if (link) {
             linkComponent = owner ? R"(, {"type": "CarColliderLink", "ownerCar": "@"})"

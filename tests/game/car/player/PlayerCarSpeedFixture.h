@@ -112,7 +112,8 @@ protected:
                 "speedUpFxs": )" +
                        speedUpFxs + R"(}],
                 "children": [
-                  {"name": "Spark", "components": [)" + fx + R"(]},
+                  {"name": "Spark", "components": [)" +
+                       fx + R"(]},
                   {"name": "Body", "children": [{"name": "Volume", "position": [0, 0.7, 0],
                    "scale": [2, 1.4, 4.2], "components": [{"type": "BoxCollider"}]}]},
                   {"name": "Boost", "children": [
