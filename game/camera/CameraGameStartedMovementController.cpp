@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraCarSpeedUpUpdater.h"
+#include "game/camera/CameraEnemyCarCrashedUpdater.h"
 #include "game/camera/CameraForwardFollow.h"
 #include "game/camera/CameraLeftRightFollow.h"
 #include "game/camera/CameraLeftRightFollowCar.h"
@@ -54,8 +55,11 @@ void CameraGameStartedMovementController::OnEntityLateUpdate(float elapseSeconds
         forward->CameraPositionZ() + boostShiftZ);
     camera->CachedTransform()->SetPositionAndRotation(
         position, engine::Quat::Euler(follow.LookAtAngle() - boostPitch, yaw, 0.0f));
+    const auto* crash = camera->GetComponent<CameraEnemyCarCrashedUpdater>(
+        CameraEnemyCarCrashedUpdater::UniqueId());
+    const float crashZoom = crash != nullptr ? crash->EnemyCarCrashedAddOffsetFov() : 0.0f;
     if (engine::Camera* lens = camera->Camera()) {
-        lens->SetFieldOfView(follow.CameraFov());
+        lens->SetFieldOfView(follow.CameraFov() - crashZoom);
     }
 }
 

@@ -9,10 +9,10 @@
 
 namespace game {
 
-// During the race: puts together what the forward follow, the sideways follow and the boost
-// updater worked out into the camera's position, rotation and field of view. It runs after
-// them, and only while the player car drives forward, so the camera stops where it was once
-// the car no longer moves on its own.
+// During the race: puts together what the forward follow, the sideways follow, the boost
+// updater and the crash camera worked out into the camera's position, rotation and field of
+// view. It runs after them, and only while the player car drives forward, so the camera stops
+// where it was once the car no longer moves on its own.
 class CameraGameStartedMovementController : public SpecificEntityComponentBase<LevelCameraEntity> {
 public:
     static std::int32_t UniqueId() {
@@ -23,7 +23,8 @@ public:
     std::int32_t Priority() const override { return EntityComponentPriority::Movement; }
     bool NeedLateUpdate() const override { return true; }
 
-    // How far the camera sits below its follow height; the boost updaters blend it.
+    // How far the camera sits below its follow height; the boost updaters blend it, and the
+    // crash camera takes it over while an enemy car crashes.
     float CameraAddOffsetY() const { return cameraAddOffsetY_; }
     void SetCameraAddOffsetY(float value) { cameraAddOffsetY_ = value; }
 

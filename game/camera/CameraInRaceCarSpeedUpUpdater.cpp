@@ -1,6 +1,7 @@
 #include "game/camera/CameraInRaceCarSpeedUpUpdater.h"
 
 #include "engine/math/Mathf.h"
+#include "game/camera/CameraEnemyCarCrashedUpdater.h"
 #include "game/camera/CameraGameStartedMovementController.h"
 #include "game/camera/CameraRigUtility.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"
@@ -28,7 +29,13 @@ void CameraInRaceCarSpeedUpUpdater::OnEntityLateUpdate(float elapseSeconds,
     } else {
         timeCountFromSpeedUp_ = 0.0f;
     }
-    // No crash camera holds the drop yet, so the boost always has the offsets to itself.
+    // The crash camera owns the drop while it runs, and the boost offsets wait where they are
+    // until it has handed back.
+    const auto* crash = camera->GetComponent<CameraEnemyCarCrashedUpdater>(
+        CameraEnemyCarCrashedUpdater::UniqueId());
+    if (crash == nullptr || crash->CurrentCameraPeriod() != CrashedCameraBehaviourPeriod::None) {
+        return;
+    }
     const float t = follow.InRaceSpeedUpChangeSpeed() * elapseSeconds;
     if (auto* composer = camera->GetComponent<CameraGameStartedMovementController>(
             CameraGameStartedMovementController::UniqueId())) {

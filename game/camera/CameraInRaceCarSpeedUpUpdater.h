@@ -6,7 +6,8 @@ namespace game {
 
 // During the race: once a boost has run for the delay time the camera drops, moves forward
 // and flattens its pitch at the in-race blend rate, and blends back when the boost ends. A
-// boost shorter than the delay leaves the camera alone.
+// boost shorter than the delay leaves the camera alone. The offsets only move while the camera
+// has a crash camera and it is not running: the crash camera drives the drop meanwhile.
 class CameraInRaceCarSpeedUpUpdater : public CameraCarSpeedUpUpdater {
 public:
     // Seconds the running boost has lasted; 0 without one.

@@ -26,6 +26,10 @@ public:
     float CameraPositionXInRoadMiddle() const { return cameraPositionXInRoadMiddle_; }
     void SetCameraPositionXInRoadMiddle(float value) { cameraPositionXInRoadMiddle_ = value; }
 
+    // Hands the camera's sideways offset to follow, detaches the camera's sideways follow, if
+    // it has one, and attaches follow (ownership goes to the camera) in its place.
+    static void Replace(LevelCameraEntity& camera, CameraLeftRightFollow* follow);
+
 protected:
     CameraLeftRightFollow() = default;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Transform.h"
+#include "game/camera/CameraEnemyCarCrashedUpdater.h"
 #include "game/camera/CameraForwardFollowCar.h"
 #include "game/camera/CameraForwardFollowChasePoint.h"
 #include "game/camera/CameraGameStartedMovementController.h"
@@ -170,7 +171,7 @@ void GameUtility::AddPlayerCarLevelStartComponents(PlayerCarEntity* playerCarEnt
     }
 }
 
-// The crash camera's updater joins the end of this list with the enemy crash.
+// Every level gets the crash camera; it only acts when a chase level reports an enemy crash.
 void GameUtility::SetCameraLevelStartComponents(LevelCameraEntity* cameraEntity,
                                                 bool isChaseLevel) {
     if (cameraEntity == nullptr) {
@@ -188,6 +189,7 @@ void GameUtility::SetCameraLevelStartComponents(LevelCameraEntity* cameraEntity,
     camera.AddComponent(new CameraLeftRightFollowCar());
     camera.AddComponent(new CameraInRaceCarSpeedUpUpdater());
     camera.AddComponent(new CameraGameStartedMovementController());
+    camera.AddComponent(new CameraEnemyCarCrashedUpdater());
 }
 
 void GameUtility::AddCameraReadyComponents(LevelCameraEntity* cameraEntity) {

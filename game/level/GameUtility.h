@@ -41,8 +41,8 @@ public:
     // point (chase level).
     static void AddPlayerCarLevelStartComponents(PlayerCarEntity* playerCarEntity,
                                                  bool isChaseLevel);
-    // The camera follows the race: car or chase point ahead, sideways follow, boost offsets
-    // and the composer.
+    // The camera follows the race: car or chase point ahead, sideways follow, boost offsets,
+    // the composer and the crash camera.
     static void SetCameraLevelStartComponents(LevelCameraEntity* cameraEntity, bool isChaseLevel);
 
 private:

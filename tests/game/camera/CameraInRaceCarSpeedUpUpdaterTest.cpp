@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/camera/CameraEnemyCarCrashedUpdater.h"
 #include "tests/game/camera/CameraRigFixture.h"
 
 namespace game::testing {
@@ -93,6 +94,18 @@ TEST_F(CameraInRaceCarSpeedUpTest, StartsAfterTheDelayAndBlendsBackWhenTheBoostE
         EXPECT_EQ(updater->TimeCountFromSpeedUp(), 0.0f);
     }
     EXPECT_FALSE(Boosting(car));
+}
+
+TEST_F(CameraInRaceCarSpeedUpTest, WithoutACrashCameraTheOffsetsStayPut) {
+    SetUpRig();
+    camera->RemoveComponent(CameraEnemyCarCrashedUpdater::UniqueId());
+    StartBoost(car, 1.0f);
+    for (int frame = 1; frame <= 40; ++frame) {
+        Frame();
+        ExpectShare(0.0f, "frame " + std::to_string(frame));
+    }
+    // The boost is still counted, so the offsets start at once if a crash camera comes.
+    EXPECT_FLOAT_EQ(updater->TimeCountFromSpeedUp(), 40.0f * kFrame);
 }
 
 TEST_F(CameraInRaceCarSpeedUpTest, AFrameOfNoTimeNeitherCountsNorBlends) {

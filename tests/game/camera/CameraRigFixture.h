@@ -65,7 +65,7 @@ protected:
         return camera;
     }
 
-    // What the level adds to the camera when the race starts, the crash camera left out.
+    // What the level adds to the camera when the race starts.
     static void AddLevelStartComponents(LevelCameraEntity* camera, bool isChaseLevel) {
         GameUtility::SetCameraLevelStartComponents(camera, isChaseLevel);
     }
