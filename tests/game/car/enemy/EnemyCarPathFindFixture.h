@@ -41,10 +41,8 @@ inline constexpr const char* kPathFindNoWeave = R"({"switchLaneMinInterval": 1,
     "forceChangeLaneMinInterval": 100, "forceChangeLaneMaxInterval": 100,
     "laneContentDetectRayLength": 20})";
 
-// The blocked distance, the scan length, and distances a box at z puts ahead of a car at
-// z = 0 (box rear face at z - 1, the lane casts start 2 behind the car root).
-inline constexpr float kAvoid = 8.0f;
-inline constexpr float kScan = 20.0f;
+// Where a box stands for a given free distance ahead of a car at z = 0, world units: the box's
+// rear face is at z - 1 and the lane casts start 2 behind the car root.
 inline constexpr float kNearZ = 4.0f;    // 5 ahead: blocked
 inline constexpr float kNearerZ = 3.0f;  // 4 ahead: blocked, nearer still
 inline constexpr float kFarZ = 12.0f;    // 13 ahead: open
