@@ -1,5 +1,24 @@
 #include "game/car/AiCarElement.h"
 
+#include "game/car/CarDynamicObstacleCollide.h"
+#include "game/car/CarLaneContentDetector.h"
+#include "game/car/CarSideMovement.h"
+#include "game/car/CarSteerAngleControl.h"
+#include "game/car/CarVelocityMeter.h"
+#include "game/car/enemy/EnemyCarAvoidCollidePathFinder.h"
+#include "game/car/enemy/EnemyCarCollideNpcCarDetector.h"
+#include "game/car/enemy/EnemyCarControlInput.h"
+#include "game/car/enemy/EnemyCarDistanceRecord.h"
+#include "game/car/enemy/EnemyCarForwardMovement.h"
+#include "game/car/enemy/EnemyCarForwardSpeedUpdater.h"
+#include "game/car/enemy/EnemyCarHealth.h"
+#include "game/car/enemy/EnemyCarInfoCollector.h"
+#include "game/car/enemy/EnemyCarPathFinder.h"
+#include "game/car/enemy/EnemyCarPathFinderCommonProperty.h"
+#include "game/data/GameDataSystem.h"
+#include "game/data/GameSetting.h"
+#include "game/data/SettingUtility.h"
+
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -94,11 +113,41 @@ void AiCarElement::ForEachCarAs(const char* typeName, Action action) {
     }
 }
 
-// The driving components of each car kind arrive with the car behaviours; until then the
-// elements check that their cars are of the right kind, which is what content can get wrong.
 void EnemyCarElement::AddStartRacingComponents() {
-    ForEachCarAs<EnemyCarEntity>("EnemyCarEntity", [](EnemyCarEntity&) {});
+    const GameDataSystem* data = GameDataSystem::Get();
+    const GameSetting* setting = SettingUtility::GameSetting();
+    const int level = data != nullptr ? data->CurrentLevel() : 0;
+    bool chaseStatistics = false;
+    if (setting != nullptr) {
+        for (int entry : setting->ChaseLevel()) {
+            chaseStatistics = chaseStatistics || entry == level;
+        }
+    }
+    const bool timeStop = setting != nullptr && setting->TimeStopNormalLevel() == level;
+    ForEachCarAs<EnemyCarEntity>("EnemyCarEntity", [&](EnemyCarEntity& car) {
+        car.AddComponent(new EnemyCarStartForwardSpeedUpdater());
+        car.AddComponent(new EnemyCarForwardMovement());
+        car.AddComponent(new EnemyCarPathFinderCommonProperty());
+        car.AddComponent(new CarLaneContentDetector());
+        car.AddComponent(new EnemyCarAvoidCollidePathFinder());
+        car.AddComponent(new EnemyCarControlInput());
+        car.AddComponent(new CarSideMovement());
+        car.AddComponent(new CarSteerAngleControl());
+        car.AddComponent(new EnemyCarHealth());
+        car.AddComponent(new CarVelocityMeter());
+        car.AddComponent(new CarDynamicObstacleCollide());
+        car.AddComponent(new EnemyCarCollideNpcCarDetector());
+        if (chaseStatistics) {
+            car.AddComponent(new EnemyCarInfoCollector());
+        }
+        if (timeStop) {
+            car.AddComponent(new EnemyCarDistanceRecord());
+        }
+    });
 }
+
+// The driving components of traffic and opponents arrive with their car behaviours; until then
+// the elements check that their cars are of the right kind, which is what content can get wrong.
 
 void NpcCarElement::OnRoadShow() {
     AiCarElement::OnRoadShow();

@@ -61,6 +61,28 @@ public:
     void ReportGuide3(int rank) { guide3Ranks_.push_back(rank); }
     const std::vector<int>& Guide3Ranks() const { return guide3Ranks_; }
 
+    // How long an enemy car stayed out of reach before the player first came close, seconds.
+    struct ChaseTime {
+        float chaseTime = 0.0f;
+        int level = 0;
+        friend bool operator==(const ChaseTime&, const ChaseTime&) = default;
+    };
+    void ReportChaseTime(float chaseTime, int level) {
+        chaseTimes_.push_back(ChaseTime{chaseTime, level});
+    }
+    const std::vector<ChaseTime>& ChaseTimes() const { return chaseTimes_; }
+    // One ram on an enemy car: the player's enemy hits so far and the seconds since the last.
+    struct EnemyHit {
+        int level = 0;
+        int hitEnemyCount = 0;
+        float hitEnemyGapTime = 0.0f;
+        friend bool operator==(const EnemyHit&, const EnemyHit&) = default;
+    };
+    void ReportEnemyHit(int level, int hitEnemyCount, float hitEnemyGapTime) {
+        enemyHits_.push_back(EnemyHit{level, hitEnemyCount, hitEnemyGapTime});
+    }
+    const std::vector<EnemyHit>& EnemyHits() const { return enemyHits_; }
+
 private:
     int gameLaunchReports_ = 0;
     int loginLoadingTimeReports_ = 0;
@@ -73,6 +95,8 @@ private:
     std::vector<GuideStep> guideReports_;
     std::vector<LevelOperation> levelOperations_;
     std::vector<int> guide3Ranks_;
+    std::vector<ChaseTime> chaseTimes_;
+    std::vector<EnemyHit> enemyHits_;
 };
 
 }  // namespace game

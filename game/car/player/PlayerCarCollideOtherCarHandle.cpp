@@ -7,9 +7,12 @@
 #include "engine/scene/Transform.h"
 #include "game/car/CarBaseEntity.h"
 #include "game/car/CarColliderLink.h"
+#include "game/car/enemy/EnemyCarBeenCollideByPlayerEffect.h"
 #include "game/car/enemy/EnemyCarEntity.h"
+#include "game/car/enemy/EnemyCarHealth.h"
 #include "game/car/player/CarPlayerInfoCollector.h"
 #include "game/car/racing/RacingNpcCarEntity.h"
+#include "game/car/traffic/NpcCarCrashByEnemyCar.h"
 #include "game/car/traffic/NpcCarEntity.h"
 #include "game/events/PlayerCarCollideEvents.h"
 #include "game/kernel/GameLayer.h"
@@ -113,14 +116,30 @@ bool PlayerCarCollideOtherCarHandle::CastFan(engine::RaycastHit& hit) {
 
 void PlayerCarCollideOtherCarHandle::HitCar(CarBaseEntity& car) {
     PlayerCarEntity* player = OwnerEntityType();
-    const bool isEnemy = dynamic_cast<EnemyCarEntity*>(&car) != nullptr;
-    const bool isTraffic = dynamic_cast<NpcCarEntity*>(&car) != nullptr;
-    const bool isOpponent = dynamic_cast<RacingNpcCarEntity*>(&car) != nullptr;
-    if (!isEnemy && !isTraffic && !isOpponent) {
+    if (auto* enemy = dynamic_cast<EnemyCarEntity*>(&car)) {
+        // An enemy still under the last ram's effect cannot be rammed again yet.
+        if (enemy->ContainComponent(EnemyCarBeenCollideByPlayerEffect::UniqueId())) {
+            return;
+        }
+        isCollideOtherCar_ = true;
+        FireInnerEvent(this, OnPlayerCollideOtherCarInnerEventArgs::Create(this));
+        // The enemy's health takes the ram at once; a ram that empties it crashes the car and
+        // leaves no ram effect.
+        enemy->FireComponentInnerEvent(
+            this, OnCollideByPlayerCarInnerEventArgs::Create(player, collidePoint_));
+        const auto* health = enemy->GetComponent<EnemyCarHealth>(EnemyCarHealth::UniqueId());
+        if (health != nullptr && health->Health() > 0.0f) {
+            enemy->AddComponent(new EnemyCarBeenCollideByPlayerEffect(collidePoint_, player));
+        }
         return;
     }
-    // The hit cars' own reactions (an enemy's damage and shove, a traffic car's or opponent's
-    // push) are components of those cars that listen to OnCollideByPlayerCarInnerEventArgs.
+    const bool isTraffic = dynamic_cast<NpcCarEntity*>(&car) != nullptr;
+    const bool isOpponent = dynamic_cast<RacingNpcCarEntity*>(&car) != nullptr;
+    if (!isTraffic && !isOpponent) {
+        return;
+    }
+    // The traffic car's and the opponent's push is a component of those cars that listens to
+    // OnCollideByPlayerCarInnerEventArgs.
     isCollideOtherCar_ = true;
     if (isTraffic) {
         if (auto* collector =
@@ -129,6 +148,10 @@ void PlayerCarCollideOtherCarHandle::HitCar(CarBaseEntity& car) {
         }
     }
     FireInnerEvent(this, OnPlayerCollideOtherCarInnerEventArgs::Create(this));
+    // A traffic car an enemy is wrecking still slows the player but takes no push.
+    if (isTraffic && car.ContainComponent(NpcCarCrashByEnemyCar::UniqueId())) {
+        return;
+    }
     car.FireComponentInnerEvent(this,
                                 OnCollideByPlayerCarInnerEventArgs::Create(player, collidePoint_));
 }

@@ -12,6 +12,7 @@
 #include "game/data/SettingUtility.h"
 #include "game/events/OnPlayerReachFinishLineEventArgs.h"
 #include "game/events/PlayerTouchEvents.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/level/ChaseLevelRacingNode.h"
 #include "game/level/LevelTimerSystem.h"
 #include "game/level/NormalLevelEvaluationNode.h"
@@ -78,7 +79,10 @@ TEST_F(LevelRacingBaseNodeTest, TheFirstTouchBringsTimeBackToFullSpeedOnWallTime
 }
 
 TEST_F(LevelRacingBaseNodeTest, LaterTouchesChangeNothing) {
-    procedure->EnterNodeForTests(std::make_unique<ChaseLevelRacingNode>());
+    // No level is loaded here, so the chase finds no target cars; it says so and runs on
+    // without its crash handler, the first touch still its.
+    EXPECT_THROW(procedure->EnterNodeForTests(std::make_unique<ChaseLevelRacingNode>()),
+                 GameLogicException);
     Touch();
     RunFrame();
     for (int i = 0; i < 60; ++i) {

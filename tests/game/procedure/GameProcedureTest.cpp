@@ -9,6 +9,7 @@
 #include "engine/async/AsyncScheduler.h"
 #include "game/boot/GameStartUpInitNode.h"
 #include "game/boot/ProcedureFlowMap.h"
+#include "game/kernel/GameLogicException.h"
 #include "game/level/BeforeStartUpgradePropertiesNode.h"
 #include "game/level/ChaseLevelEvaluationNode.h"
 #include "game/level/ChaseLevelRacingNode.h"
@@ -136,7 +137,8 @@ TEST_F(GameProcedureTest, WaitingNodePortsLeadToTheRacingNodesAndPortTwoIsAnErro
                   "流程game::LevelWaitingStartNode的2号流程切换口,没有连接任何流程");
     }
     EXPECT_EQ(GameProcedure::RunningNode(), waiting);
-    waiting->ExitProcedure(1);
+    // No level is loaded, so the chase node entered here finds no target cars and says so.
+    EXPECT_THROW(waiting->ExitProcedure(1), GameLogicException);
     EXPECT_EQ(RuntimeType(*GameProcedure::RunningNode()), typeid(ChaseLevelRacingNode));
     EXPECT_EQ(GameProcedure::RunningNode()->ID(), 9);
     EXPECT_TRUE(GameProcedure::IsRacingNodeRunning());

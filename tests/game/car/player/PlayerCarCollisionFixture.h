@@ -70,8 +70,10 @@ protected:
 
     // A car of the kind with its body box (2 x 1.4 x 4.2, like the player's) on the kind's
     // layer, at position. link: the box carries CarColliderLink; owner: the link names the car.
+    // settingData is the JSON of the car's settings record.
     CarBaseEntity* AddOtherCar(const Kind& kind, const engine::Vector3& position, bool link = true,
-                               bool owner = true) {
+                               bool owner = true, const std::string& settingData = "{}",
+                               const std::string& extraFields = "") {
         const std::string name = std::string(kind.name) + std::to_string(++otherCars_);
         const std::string setting =
             tree.Write("Setting/CarSettings/" + name + ".asset",
@@ -86,7 +88,7 @@ protected:
             std::string(R"({"name": ")") + name + R"(", "components": [{"type": ")" +
                 kind.entityType + R"(", "bodyRoot": "@Body", "bodyVolumeTransform": "@Body/Volume",
                 "bodyVolumeCollider": "@Body/Volume", ")" +
-                kind.settingField + R"(": ")" + setting + R"("}],
+                kind.settingField + R"(": ")" + setting + "\"" + extraFields + R"(}],
               "children": [{"name": "Body", "children": [{"name": "Volume", "layer": )" +
                 std::to_string(kind.layer) + R"(, "position": [0, 0.7, 0],
                 "scale": [2, 1.4, 4.2], "components": [{"type": "BoxCollider"})" +
@@ -110,7 +112,7 @@ protected:
         return box;
     }
 
-    static CarControlInput* Input(const PlayerCarEntity* car) {
+    static CarControlInput* Input(const CarBaseEntity* car) {
         return car->GetComponent<CarControlInput>(CarControlInput::UniqueId());
     }
 

@@ -1,0 +1,83 @@
+#include "game/level/ChaseLevelRacingNode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "framework/event/EventComponent.h"
+#include "game/car/enemy/EnemyCarEntity.h"
+#include "game/events/OnEnemyCarCrashedEventArgs.h"
+#include "game/kernel/Framework.h"
+#include "game/level/ChaseLevelEvaluationNode.h"
+#include "game/level/LevelTimerSystem.h"
+#include "game/procedure/GameProcedure.h"
+#include "tests/game/ShippedGameFixture.h"
+
+namespace game {
+namespace {
+
+// Notes each crash detail as the crash camera would hear it, with the node running then.
+struct DetailLog {
+    struct Entry {
+        EnemyCarEntity* car;
+        bool isLast;
+        std::string runningNode;
+    };
+    std::vector<Entry> entries;
+
+    void On(void* sender, framework::GameEventArgs& e) {
+        auto& detail = static_cast<OnEnemyCarCrashedDetailEventArgs&>(e);
+        const ProcedureNodeBase* node = GameProcedure::RunningNode();
+        entries.push_back({detail.EnemyCarEntity(), detail.IsLastEnemyCar(),
+                           node != nullptr ? typeid(*node).name() : ""});
+    }
+};
+
+class ChaseLevelRacingNodeTest : public testing::ShippedGameFixture {};
+
+TEST_F(ChaseLevelRacingNodeTest, TheLastOfThreeCrashesStopsTheClockAndLeavesBeforeItsDetail) {
+    ASSERT_TRUE(RunUntilTutorial(1200));
+    GameProcedure::Current()->EnterNodeForTests(std::make_unique<ChaseLevelRacingNode>());
+    auto* node = dynamic_cast<ChaseLevelRacingNode*>(GameProcedure::RunningNode());
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->EnemyCars().size(), 3u) << "level 1's enemy container holds three";
+    LevelTimerSystem* timer = SystemBase::New<LevelTimerSystem>();
+    timer->StartWatch();
+    DetailLog details;
+    framework::EventComponent* hub = Framework::EventComponent();
+    hub->Subscribe(OnEnemyCarCrashedDetailEventArgs::UniqueId(),
+                   framework::EventComponent::Handler::Create<&DetailLog::On>(&details));
+
+    const std::string racing = typeid(ChaseLevelRacingNode).name();
+    const std::vector<EnemyCarEntity*> enemies = node->EnemyCars();
+    for (int i = 0; i < 2; ++i) {
+        hub->Fire(nullptr, OnEnemyCarCrashedEventArgs::Create(enemies[i]));
+        RunFrame();
+        ASSERT_EQ(GameProcedure::RunningNode(), node);
+        EXPECT_EQ(node->CrashedEnemyCars().size(), static_cast<std::size_t>(i + 1));
+        EXPECT_TRUE(timer->TimerRunning());
+    }
+    hub->Fire(nullptr, OnEnemyCarCrashedEventArgs::Create(enemies[2]));
+    RunFrame();
+    EXPECT_FALSE(timer->TimerRunning());
+    ASSERT_NE(GameProcedure::RunningNode(), nullptr);
+    EXPECT_EQ(typeid(*GameProcedure::RunningNode()), typeid(ChaseLevelEvaluationNode));
+    RunFrame();
+    ASSERT_EQ(details.entries.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(details.entries[i].car, enemies[i]);
+        EXPECT_EQ(details.entries[i].isLast, i == 2);
+    }
+    EXPECT_EQ(details.entries[0].runningNode, racing);
+    EXPECT_EQ(details.entries[1].runningNode, racing);
+    EXPECT_EQ(details.entries[2].runningNode, typeid(ChaseLevelEvaluationNode).name())
+        << "the camera hears of the last crash once the evaluation runs";
+    hub->Unsubscribe(OnEnemyCarCrashedDetailEventArgs::UniqueId(),
+                     framework::EventComponent::Handler::Create<&DetailLog::On>(&details));
+}
+
+}  // namespace
+}  // namespace game
