@@ -1,7 +1,7 @@
 #include "app/Launcher.h"
 
 #include "app/Autopilot.h"
-#include "app/FinishWatch.h"
+#include "app/RaceWatch.h"
 #include "app/KeyboardPointer.h"
 
 #include <SDL.h>
@@ -281,7 +281,7 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
 
     PendingActions actions{options.consoleActions};
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(options);
-    const FinishWatch finishes;
+    const RaceWatch races;
     bool failed = false;
     int frames = 0;
     engine::MainLoop& loop = engine::MainLoop::Instance();
@@ -302,10 +302,18 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
         out << "lanechase: the autopilot tapped " << autopilot->Taps() << " times and steered "
             << autopilot->Drags() << " times\n";
     }
-    for (const FinishWatch::Finish& finish : finishes.Finishes()) {
+    for (const RaceWatch::Ending& finish : races.Finishes()) {
         out << "lanechase: level " << finish.level << ": the race finished after " << std::fixed
             << std::setprecision(1) << finish.raceSeconds << " s of race time\n"
             << std::defaultfloat;
+    }
+    for (const RaceWatch::Ending& chase : races.ChaseEnds()) {
+        out << "lanechase: level " << chase.level << ": every enemy car crashed after "
+            << std::fixed << std::setprecision(1) << chase.raceSeconds << " s of race time\n"
+            << std::defaultfloat;
+    }
+    if (races.EnemyCrashes() > 0) {
+        out << "lanechase: " << races.EnemyCrashes() << " enemy cars crashed\n";
     }
     int exitCode = failed ? 1 : 0;
     for (const std::string& name : actions.names) {

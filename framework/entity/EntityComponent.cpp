@@ -325,8 +325,17 @@ void EntityComponent::Update(float elapseSeconds, float realElapseSeconds) {
     updateSnapshot_.assign(shownOrder_.begin(), shownOrder_.end());
     for (std::int32_t entityId : updateSnapshot_) {
         auto it = shown_.find(entityId);
-        if (it != shown_.end()) {
-            it->second.instance->logic->InternalUpdate(elapseSeconds, realElapseSeconds);
+        if (it == shown_.end()) {
+            continue;
+        }
+        EntityLogic* logic = it->second.instance->logic;
+        // One broken entity ends only its own update: the others, the forms and the event
+        // dispatch after them still run this frame.
+        try {
+            logic->InternalUpdate(elapseSeconds, realElapseSeconds);
+        } catch (const std::exception& e) {
+            engine::Log::Error("exception in the update of entity '" + logic->Name() +
+                               "': " + e.what());
         }
     }
 

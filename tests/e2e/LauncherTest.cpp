@@ -137,4 +137,25 @@ TEST(LauncherTest, HeadlessAutoplayFinishesTheRaceLevelAndSaysInHowLong) {
     EXPECT_LT(seconds, 90.0f) << run.output;
 }
 
+TEST(LauncherTest, HeadlessAutoplayWinsTheFirstChaseFromBootAndSaysInHowLong) {
+    // A fresh save: the first level, the chase.
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-chase-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::remove_all(folder);
+    const RunResult run =
+        RunLanechase("--headless --autoplay --seed 3 --seconds 150 --data-dir " + folder);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    float seconds = 0.0f;
+    const std::size_t at = run.output.find("level 1: every enemy car crashed after");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "level 1: every enemy car crashed after %f s",
+                          &seconds),
+              1)
+        << run.output;
+    EXPECT_GT(seconds, 20.0f) << run.output;
+    EXPECT_LT(seconds, 120.0f) << run.output;
+    EXPECT_NE(run.output.find("lanechase: 3 enemy cars crashed"), std::string::npos) << run.output;
+}
+
 }  // namespace

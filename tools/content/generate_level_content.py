@@ -493,14 +493,15 @@ def cones(name, x, z):
 
 
 def static_containers():
-    # 101: two staggered roadblock rows; the middle lane stays open in the first, the outer
-    # lanes in the second.
+    # 101: two staggered roadblock rows; the middle lane stays open in the first, its two
+    # neighbours in the second, so a car through the first can always reach an open lane of the
+    # second without crossing a closed one.
     container(101, ["Obstacles"], [node("Obstacles", components=[
         {"type": "StaticObstaclesElement"}], children=[
         roadblock("Block0", LANES[0], 0), roadblock("Block1", LANES[1], 0),
         roadblock("Block3", LANES[3], 0), roadblock("Block4", LANES[4], 0),
-        jersey("Jersey0", LANES[2], 26, lanes=1),
-        cones("Cones0", LANES[1], 26), cones("Cones1", LANES[3], 26)])], [20, 2, 30])
+        jersey("Jersey0", LANES[2], 30, lanes=1),
+        cones("Cones0", LANES[0], 30), cones("Cones1", LANES[4], 30)])], [20, 2, 34])
     # 102: a cone slalom, two lanes closed per row, the open lanes shifting.
     rows = [(0, [0, 1]), (14, [3, 4]), (28, [1, 2]), (42, [3, 4])]
     obs = []
@@ -509,13 +510,14 @@ def static_containers():
             obs.append(cones("Cones%d%d" % (r, lane), LANES[lane], z))
     container(102, ["Obstacles"], [node("Obstacles", components=[
         {"type": "StaticObstaclesElement"}], children=obs)], [20, 1, 45])
-    # 103: roadworks: three lanes of concrete in the middle, then the edges closed.
+    # 103: roadworks: three lanes of concrete in the middle, then the edges and the centre
+    # closed, so the open outer lanes lead one lane inwards.
     container(103, ["Obstacles"], [node("Obstacles", components=[
         {"type": "StaticObstaclesElement"}], children=[
         jersey("Middle", 0, 0, lanes=3),
-        roadblock("EdgeL", LANES[0], 24), roadblock("EdgeR", LANES[4], 24),
-        cones("ConesL", LANES[1], 24.5), jersey("Centre", LANES[3], 24, lanes=1)])],
-        [20, 1, 26])
+        roadblock("EdgeL", LANES[0], 34), roadblock("EdgeR", LANES[4], 34),
+        cones("ConesC", LANES[2], 34.5)])],
+        [20, 1, 36])
 
 
 CRATE = "#B07A3CFF"

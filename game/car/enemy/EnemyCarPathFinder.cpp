@@ -82,6 +82,11 @@ void EnemyCarPathFinder::OnEntityUpdate(float elapseSeconds, float realElapseSec
     if (currentDistance > PathFindProperty().AvoidCollideDistance()) {
         return;
     }
+    // Every lane out of reach means the car is boxed in sideways, or a ram has knocked it into
+    // an obstacle: there is nothing to choose until it drives clear, which is no content error.
+    if (std::all_of(distances.begin(), distances.end(), [](float d) { return d <= 0.0f; })) {
+        return;
+    }
     // The nearest lane with more room than this one; walking up from lane 0 and replacing only
     // on a strictly nearer lane gives ties to the lower index.
     int best = -1;

@@ -61,8 +61,11 @@ TEST_F(ShippedTablesTest, LevelsGetHarderAndPayMore) {
         }
         previous = &level;
     }
-    // The whole health range is used, from the first level to the last.
-    EXPECT_EQ(LevelTable::values.front().EnemyCarHealth(), 2);
+    // Health climbs from the first level (enough rams for a chase of half a minute or more) to
+    // the top of the range at the last.
+    EXPECT_GE(LevelTable::values.front().EnemyCarHealth(), 4);
+    EXPECT_LT(LevelTable::values.front().EnemyCarHealth(),
+              LevelTable::values.back().EnemyCarHealth());
     EXPECT_EQ(LevelTable::values.back().EnemyCarHealth(), 8);
 }
 

@@ -89,6 +89,18 @@ TEST_F(EnemyCarPathFinderTest, ObstaclesAcrossEveryLaneAreAContentError) {
     EXPECT_EQ(LaneState(car)->TargetLaneIndex(), 1);
 }
 
+TEST_F(EnemyCarPathFinderTest, ACarBoxedInSidewaysWaitsInsteadOfReportingBrokenContent) {
+    // A ram can knock an enemy into obstacles: with them hard against both its sides, within its
+    // own lane, the lane scan reaches no lane at all, which says nothing of the content.
+    EnemyCarEntity* car = AddEnemy(kLaneX[2]);
+    AddBox("Left", GameLayer::StaticRoadObstacle, {-1.5f, 0.7f, 0.0f}, {0.9f, 1.4f, 6.0f});
+    AddBox("Right", GameLayer::StaticRoadObstacle, {1.5f, 0.7f, 0.0f}, {0.9f, 1.4f, 6.0f});
+    AddLaneBoxes({{2}});
+    AddFinder(car);
+    EXPECT_NO_THROW(Step(car));
+    EXPECT_EQ(LaneState(car)->TargetLaneIndex(), 2);
+}
+
 TEST_F(EnemyCarPathFinderTest, ACarOnItsWayToALaneDoesNotDodgeButOneInItsLaneDodgesAtOnce) {
     EnemyCarEntity* car = AddEnemy(kLaneX[2]);
     AddLaneBoxes({{2}});

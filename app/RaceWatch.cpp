@@ -1,0 +1,66 @@
+#include "app/RaceWatch.h"
+
+#include "framework/event/EventComponent.h"
+#include "game/data/GameDataSystem.h"
+#include "game/events/OnEnemyCarCrashedEventArgs.h"
+#include "game/events/OnPlayerReachFinishLineEventArgs.h"
+#include "game/kernel/Framework.h"
+#include "game/level/LevelTimerSystem.h"
+
+namespace app {
+
+RaceWatch::RaceWatch() {
+    Subscribe(true);
+}
+
+RaceWatch::~RaceWatch() {
+    Subscribe(false);
+}
+
+void RaceWatch::Subscribe(bool subscribe) {
+    // The hub may be gone already: the run shuts the game down before the summary.
+    framework::EventComponent* hub = game::Framework::EventComponent();
+    if (hub == nullptr) {
+        return;
+    }
+    using Handler = framework::EventComponent::Handler;
+    const Handler finish = Handler::Create<&RaceWatch::OnPlayerReachFinishLine>(this);
+    const Handler crash = Handler::Create<&RaceWatch::OnEnemyCarCrashedDetail>(this);
+    const int finishId = game::OnPlayerReachFinishLineEventArgs::UniqueId();
+    const int crashId = game::OnEnemyCarCrashedDetailEventArgs::UniqueId();
+    if (subscribe) {
+        hub->Subscribe(finishId, finish);
+        hub->Subscribe(crashId, crash);
+        return;
+    }
+    if (hub->Check(finishId, finish)) {
+        hub->Unsubscribe(finishId, finish);
+    }
+    if (hub->Check(crashId, crash)) {
+        hub->Unsubscribe(crashId, crash);
+    }
+}
+
+RaceWatch::Ending RaceWatch::Now() {
+    Ending ending;
+    if (const game::GameDataSystem* data = game::GameDataSystem::Get()) {
+        ending.level = data->Level();
+    }
+    if (const game::LevelTimerSystem* timer = game::LevelTimerSystem::Get()) {
+        ending.raceSeconds = timer->RacingSeconds();
+    }
+    return ending;
+}
+
+void RaceWatch::OnPlayerReachFinishLine(void* sender, framework::GameEventArgs& e) {
+    finishes_.push_back(Now());
+}
+
+void RaceWatch::OnEnemyCarCrashedDetail(void* sender, framework::GameEventArgs& e) {
+    ++enemyCrashes_;
+    if (static_cast<game::OnEnemyCarCrashedDetailEventArgs&>(e).IsLastEnemyCar()) {
+        chaseEnds_.push_back(Now());
+    }
+}
+
+}  // namespace app
