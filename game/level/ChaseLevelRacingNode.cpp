@@ -87,8 +87,9 @@ void ChaseLevelRacingNode::OnEnemyCarTimeStopTip(void* sender, framework::GameEv
 }
 
 engine::Task<void> ChaseLevelRacingNode::ShowTimeStopTipAsync() {
-    // Time scale 0 stands the game but not the screens, which run on unscaled time.
-    co_await UIUtility::OpenFormAsync(UIFormType::TipsPopupForm());
+    // Time scale 0 stands the game but not the screens, which run on unscaled time. A tip
+    // already showing is the one to wait for.
+    co_await UIUtility::OpenFormOrWaitingFormOpen(UIFormType::TipsPopupForm());
     engine::WaitUntilAwaitable closed(
         [] { return !UIUtility::IsFormOpenedOrOpening(UIFormType::TipsPopupForm()); });
     co_await closed;

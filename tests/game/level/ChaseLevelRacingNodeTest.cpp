@@ -7,13 +7,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "framework/event/EventComponent.h"
 #include "game/car/enemy/EnemyCarEntity.h"
 #include "game/events/OnEnemyCarCrashedEventArgs.h"
+#include "game/events/OnEnemyCarTimeStopTipEventArgs.h"
 #include "game/kernel/Framework.h"
 #include "game/level/ChaseLevelEvaluationNode.h"
 #include "game/level/LevelTimerSystem.h"
 #include "game/procedure/GameProcedure.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIUtility.h"
 #include "tests/game/ShippedGameFixture.h"
 
 namespace game {
@@ -77,6 +81,37 @@ TEST_F(ChaseLevelRacingNodeTest, TheLastOfThreeCrashesStopsTheClockAndLeavesBefo
         << "the camera hears of the last crash once the evaluation runs";
     hub->Unsubscribe(OnEnemyCarCrashedDetailEventArgs::UniqueId(),
                      framework::EventComponent::Handler::Create<&DetailLog::On>(&details));
+}
+
+TEST_F(ChaseLevelRacingNodeTest, TheTimeStopTipStandsTheGameUntilThePlayerClosesIt) {
+    ASSERT_TRUE(RunUntilTutorial(1200));
+    GameProcedure::Current()->EnterNodeForTests(std::make_unique<ChaseLevelRacingNode>());
+    // The race is on: the tutorial's tip has been read and closed.
+    for (int i = 0; i < 120 && !UIUtility::IsFormOpened(UIFormType::TipsPopupForm()); ++i) {
+        RunFrame();
+    }
+    UIUtility::CloseForm(UIFormType::TipsPopupForm());
+    for (int i = 0; i < 60 && UIUtility::IsFormOpenedOrOpening(UIFormType::TipsPopupForm()); ++i) {
+        RunFrame();
+    }
+    ASSERT_FALSE(UIUtility::IsFormOpenedOrOpening(UIFormType::TipsPopupForm()));
+    // What an enemy's distance record does when the player comes close on the time-stop level.
+    engine::Time::SetTimeScale(0.0f);
+    Framework::EventComponent()->Fire(nullptr, OnEnemyCarTimeStopTipEventArgs::Create());
+    for (int i = 0; i < 60 && !UIUtility::IsFormOpened(UIFormType::TipsPopupForm()); ++i) {
+        RunFrame();
+    }
+    ASSERT_TRUE(UIUtility::IsFormOpened(UIFormType::TipsPopupForm()));
+    for (int i = 0; i < 30; ++i) {
+        RunFrame();
+    }
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "still standing while the tip shows";
+    UIUtility::CloseForm(UIFormType::TipsPopupForm());
+    for (int i = 0; i < 60 && engine::Time::TimeScale() == 0.0f; ++i) {
+        RunFrame();
+    }
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(UIFormType::TipsPopupForm()));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 }  // namespace
