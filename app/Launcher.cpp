@@ -304,8 +304,11 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     }
     for (const RaceWatch::Ending& finish : races.Finishes()) {
         out << "lanechase: level " << finish.level << ": the race finished after " << std::fixed
-            << std::setprecision(1) << finish.raceSeconds << " s of race time\n"
-            << std::defaultfloat;
+            << std::setprecision(1) << finish.raceSeconds << " s of race time";
+        if (finish.place > 0) {
+            out << ", in place " << finish.place;
+        }
+        out << "\n" << std::defaultfloat;
     }
     for (const RaceWatch::Ending& chase : races.ChaseEnds()) {
         out << "lanechase: level " << chase.level << ": every enemy car crashed after "

@@ -1,6 +1,8 @@
 #include "app/RaceWatch.h"
 
 #include "framework/event/EventComponent.h"
+#include "game/car/PlayerCarEntity.h"
+#include "game/car/player/CarPlayerInfoCollector.h"
 #include "game/data/GameDataSystem.h"
 #include "game/events/OnEnemyCarCrashedEventArgs.h"
 #include "game/events/OnPlayerReachFinishLineEventArgs.h"
@@ -53,7 +55,17 @@ RaceWatch::Ending RaceWatch::Now() {
 }
 
 void RaceWatch::OnPlayerReachFinishLine(void* sender, framework::GameEventArgs& e) {
-    finishes_.push_back(Now());
+    Ending finish = Now();
+    // The opponents that crossed first have counted themselves on the player's statistics.
+    const game::PlayerCarEntity* car =
+        static_cast<game::OnPlayerReachFinishLineEventArgs&>(e).PlayerCarEntity();
+    if (car != nullptr) {
+        if (const auto* statistics = car->GetComponent<game::CarPlayerInfoCollector>(
+                game::CarPlayerInfoCollector::UniqueId())) {
+            finish.place = statistics->rank + 1;
+        }
+    }
+    finishes_.push_back(finish);
 }
 
 void RaceWatch::OnEnemyCarCrashedDetail(void* sender, framework::GameEventArgs& e) {

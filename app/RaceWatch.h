@@ -15,6 +15,8 @@ public:
         int level = 0;
         // Game seconds since the race's first touch (slow motion counts slower).
         float raceSeconds = 0.0f;
+        // The player's finishing place (1 = first); 0 where there is no place to tell.
+        int place = 0;
     };
 
     // Listens on the game's event hub, which must exist by now.
