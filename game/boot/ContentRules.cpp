@@ -1,5 +1,6 @@
 #include "game/boot/ContentRules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -13,14 +14,20 @@
 #include "engine/assets/ContentChecker.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/assets/Template.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/OrientedBox.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/car/PlayerCarSetting.h"
 #include "game/car/enemy/EnemyCarSetting.h"
 #include "game/car/racing/RacingNpcCarSetting.h"
+#include "game/car/traffic/NpcCarEntity.h"
 #include "game/car/traffic/NpcCarSetting.h"
 #include "game/data/CameraSetting.h"
 #include "game/data/RoadSetting.h"
+#include "game/kernel/GameLayer.h"
+#include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadEntity.h"
 
 namespace game {
@@ -28,6 +35,8 @@ namespace {
 
 // Road segment templates live here; anything else under Entity/ is not streamed as road.
 constexpr std::string_view kRoadFolder = "Assets/Game/Entity/Road/";
+// Road content container templates live here.
+constexpr std::string_view kRoadContentFolder = "Assets/Game/Entity/RoadContent/";
 
 // The shortest text that reads back as value: 50, 62.5, -0.1.
 std::string Number(float value) {
@@ -196,12 +205,147 @@ void CheckCarSteering(const engine::ContentRuleInput& content, std::vector<std::
     });
 }
 
+// The lane centres' X relative to the road centre, laid out as the road system does from the
+// first road setting that reads cleanly, or from the record's defaults without one.
+std::vector<float> LaneCentres(const engine::ContentRuleInput& content) {
+    std::optional<RoadSetting> setting;
+    ForEachRecord(content, [&](const std::string&, const engine::RecordAsset& record) {
+        const auto* road = DataOf<RoadSetting>(record);
+        if (road != nullptr && !setting) {
+            setting = *road;
+        }
+    });
+    const RoadSetting& road = setting ? *setting : RoadSetting();
+    const float width = road.InnerRoadWidth();
+    const int count = std::max(road.RoadLaneCount(), 0);
+    const float laneWidth = count > 0 ? width / static_cast<float>(count) : 0.0f;
+    std::vector<float> centres;
+    for (int i = 0; i < count; ++i) {
+        centres.push_back(laneWidth / 2.0f - width / 2.0f + laneWidth * static_cast<float>(i));
+    }
+    return centres;
+}
+
+// What stands on the road at the container's deploy point, in the container root's frame: a
+// world-aligned box on the ground plane.
+struct GroundBox {
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minZ = 0.0f;
+    float maxZ = 0.0f;
+};
+
+GroundBox ToGroundBox(const engine::Bounds& bounds, const engine::Vector3& origin) {
+    const engine::Vector3 min = bounds.Min() - origin;
+    const engine::Vector3 max = bounds.Max() - origin;
+    return GroundBox{min.x, max.x, min.z, max.z};
+}
+
+// Whether object is active in the template, up to and including root.
+bool ActiveInTemplate(const engine::GameObject& object, const engine::GameObject& root) {
+    for (const engine::Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
+        if (!t->GetGameObject().ActiveSelf()) {
+            return false;
+        }
+        if (&t->GetGameObject() == &root) {
+            break;
+        }
+    }
+    return true;
+}
+
+// The boxes that close a lane for the player: every enabled box collider on the static
+// obstacle layer and every traffic car's body box, as the container's template places them.
+// Dynamic obstacles are left out because a car drives through them.
+std::vector<GroundBox> LaneClosingBoxes(engine::GameObject& root) {
+    const engine::Vector3 origin = root.GetTransform().Position();
+    std::vector<GroundBox> boxes;
+    std::vector<engine::BoxCollider*> colliders;
+    root.GetComponentsInChildren(colliders, true);
+    for (const engine::BoxCollider* collider : colliders) {
+        const engine::GameObject& object = collider->GetGameObject();
+        if (collider->Enabled() && object.Layer() == GameLayer::StaticRoadObstacle &&
+            ActiveInTemplate(object, root)) {
+            boxes.push_back(ToGroundBox(collider->Bounds(), origin));
+        }
+    }
+    std::vector<NpcCarEntity*> cars;
+    root.GetComponentsInChildren(cars, true);
+    for (const NpcCarEntity* car : cars) {
+        const engine::Transform* volume = car->BodyVolumeTransform();
+        if (volume == nullptr || !ActiveInTemplate(car->GetGameObject(), root)) {
+            continue;
+        }
+        const engine::OrientedBox body = engine::OrientedBox::FromPose(
+            volume->Position(), volume->Rotation(), volume->LossyScale() * 0.5f);
+        boxes.push_back(
+            ToGroundBox(engine::Bounds(body.center, body.AabbExtents() * 2.0f), origin));
+    }
+    return boxes;
+}
+
+// The first Z at which the boxes cover every lane centre; none when some lane stays open
+// everywhere. The boxes covering any one Z all start at or before it, so it is enough to look
+// at the Z where each box starts.
+std::optional<float> FirstZClosingEveryLane(std::vector<GroundBox> boxes,
+                                            const std::vector<float>& lanes) {
+    if (lanes.empty()) {
+        return std::nullopt;
+    }
+    std::sort(boxes.begin(), boxes.end(),
+              [](const GroundBox& a, const GroundBox& b) { return a.minZ < b.minZ; });
+    for (const GroundBox& start : boxes) {
+        const float z = start.minZ;
+        const bool everyLane = std::all_of(lanes.begin(), lanes.end(), [&](float x) {
+            return std::any_of(boxes.begin(), boxes.end(), [&](const GroundBox& b) {
+                return b.minZ <= z && z <= b.maxZ && b.minX <= x && x <= b.maxX;
+            });
+        });
+        if (everyLane) {
+            return z;
+        }
+    }
+    return std::nullopt;
+}
+
+// A road content container must leave the player a way through: at no Z may static obstacles
+// and parked traffic together cover the centre line of every lane.
+void CheckRoadContentLeavesALaneOpen(const engine::ContentRuleInput& content,
+                                     std::vector<std::string>& problems) {
+    const std::vector<float> lanes = LaneCentres(content);
+    for (const std::string& file : content.files) {
+        if (!file.starts_with(kRoadContentFolder) || !file.ends_with(".prefab")) {
+            continue;
+        }
+        std::vector<std::string> ignored;
+        const std::unique_ptr<engine::Asset> asset = engine::AssetDatabase::Instance().ReadAsset(
+            file, engine::Template::StaticType(), engine::ReadMode::Strict, &ignored);
+        const auto* prefab = dynamic_cast<const engine::Template*>(asset.get());
+        if (prefab == nullptr) {
+            continue;
+        }
+        std::optional<float> closed;
+        engine::ContentChecker::BuildInactive(*prefab, [&](engine::GameObject& root) {
+            if (root.GetComponent<RoadContentContainerEntity>() != nullptr) {
+                closed = FirstZClosingEveryLane(LaneClosingBoxes(root), lanes);
+            }
+        });
+        if (closed) {
+            problems.push_back(file + ": at z " + Number(*closed) +
+                               " static obstacles and traffic cars close all " +
+                               std::to_string(lanes.size()) +
+                               " lanes; at least one lane must stay open");
+        }
+    }
+}
+
 }  // namespace
 
 void AddGameContentRules(engine::ContentChecker& checker) {
     checker.AddRule("road release distance", &CheckRoadReleaseDistance);
     checker.AddRule("player car collision", &CheckPlayerCarCollision);
     checker.AddRule("car steering", &CheckCarSteering);
+    checker.AddRule("road content lanes", &CheckRoadContentLeavesALaneOpen);
 }
 
 }  // namespace game

@@ -15,6 +15,9 @@
 #include "game/car/enemy/EnemyCarInfoCollector.h"
 #include "game/car/enemy/EnemyCarPathFinder.h"
 #include "game/car/enemy/EnemyCarPathFinderCommonProperty.h"
+#include "game/car/traffic/NpcCarControlInput.h"
+#include "game/car/traffic/NpcCarFrontCarDetector.h"
+#include "game/car/traffic/NpcCarStartMovementDetector.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
@@ -146,8 +149,8 @@ void EnemyCarElement::AddStartRacingComponents() {
     });
 }
 
-// The driving components of traffic and opponents arrive with their car behaviours; until then
-// the elements check that their cars are of the right kind, which is what content can get wrong.
+// The opponents' driving components arrive with their car behaviours; until then their element
+// checks that its cars are of the right kind, which is what content can get wrong.
 
 void NpcCarElement::OnRoadShow() {
     AiCarElement::OnRoadShow();
@@ -157,8 +160,23 @@ void NpcCarElement::OnRoadShow() {
     }
 }
 
+void NpcCarElement::OnRoadHide() {
+    AiCarElement::OnRoadHide();
+    startRacingComponentsAdded_ = false;
+}
+
 void NpcCarElement::AddStartRacingComponents() {
-    ForEachCarAs<NpcCarEntity>("NpcCarEntity", [](NpcCarEntity&) {});
+    if (startRacingComponentsAdded_) {
+        return;
+    }
+    startRacingComponentsAdded_ = true;
+    // Parked until the player is near; the side movement only ever follows a push.
+    ForEachCarAs<NpcCarEntity>("NpcCarEntity", [](NpcCarEntity& car) {
+        car.AddComponent(new NpcCarStartMovementDetector());
+        car.AddComponent(new NpcCarFrontCarDetector());
+        car.AddComponent(new NpcCarControlInput());
+        car.AddComponent(new CarSideMovement());
+    });
 }
 
 void RacingNpcCarElement::AddStartRacingComponents() {

@@ -63,7 +63,13 @@ public:
 class NpcCarElement : public AiCarElement {
 public:
     void OnRoadShow() override;
+    void OnRoadHide() override;
+    // Once per show: traffic shown just as the race starts is given its components on show and
+    // then still hears the start event, which the hub hands out a frame later.
     void AddStartRacingComponents() override;
+
+private:
+    bool startRacingComponentsAdded_ = false;
 };
 
 // The opponents of a race level.

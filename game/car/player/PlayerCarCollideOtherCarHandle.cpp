@@ -12,6 +12,7 @@
 #include "game/car/enemy/EnemyCarHealth.h"
 #include "game/car/player/CarPlayerInfoCollector.h"
 #include "game/car/racing/RacingNpcCarEntity.h"
+#include "game/car/traffic/NpcCarCollideByPlayerEffect.h"
 #include "game/car/traffic/NpcCarCrashByEnemyCar.h"
 #include "game/car/traffic/NpcCarEntity.h"
 #include "game/events/PlayerCarCollideEvents.h"
@@ -138,8 +139,10 @@ void PlayerCarCollideOtherCarHandle::HitCar(CarBaseEntity& car) {
     if (!isTraffic && !isOpponent) {
         return;
     }
-    // The traffic car's and the opponent's push is a component of those cars that listens to
-    // OnCollideByPlayerCarInnerEventArgs.
+    // A car still under the last ram's push cannot be rammed again yet.
+    if (car.ContainComponent(NpcCarCollideByPlayerEffect::UniqueId())) {
+        return;
+    }
     isCollideOtherCar_ = true;
     if (isTraffic) {
         if (auto* collector =
@@ -148,12 +151,14 @@ void PlayerCarCollideOtherCarHandle::HitCar(CarBaseEntity& car) {
         }
     }
     FireInnerEvent(this, OnPlayerCollideOtherCarInnerEventArgs::Create(this));
-    // A traffic car an enemy is wrecking still slows the player but takes no push.
+    // A traffic car an enemy is wrecking still slows the player but is told nothing and takes
+    // no push.
     if (isTraffic && car.ContainComponent(NpcCarCrashByEnemyCar::UniqueId())) {
         return;
     }
     car.FireComponentInnerEvent(this,
                                 OnCollideByPlayerCarInnerEventArgs::Create(player, collidePoint_));
+    car.AddComponent(new NpcCarCollideByPlayerEffect(collidePoint_));
 }
 
 }  // namespace game

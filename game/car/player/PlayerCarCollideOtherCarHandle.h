@@ -22,8 +22,11 @@ class CarBaseEntity;
 // The player car's probe for other cars. Each frame it tests the body box against the enemy
 // and traffic layers and, on an overlap, casts a fan of rays from the body centre to find the
 // nearest contact. An accepted hit tells the player car's components
-// (OnPlayerCollideOtherCarInnerEventArgs) and the hit car (OnCollideByPlayerCarInnerEventArgs).
-// After any hit on a car the probe rests, so one ram is one hit.
+// (OnPlayerCollideOtherCarInnerEventArgs) and the hit car (OnCollideByPlayerCarInnerEventArgs),
+// and shoves a traffic car or an opponent aside (NpcCarCollideByPlayerEffect). A car still
+// under such a push, like an enemy still under its ram effect, is not hit again until it ends;
+// a traffic car being wrecked by an enemy slows the player but is neither told nor pushed.
+// After any hit on a car, ignored ones included, the probe rests, so one ram is one hit.
 //
 // A car collider without CarColliderLink is a template error and throws GameLogicException
 // naming the collider's object.

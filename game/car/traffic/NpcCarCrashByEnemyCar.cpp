@@ -9,16 +9,22 @@
 #include "engine/scene/Transform.h"
 #include "game/car/CarControlInput.h"
 #include "game/car/CarSideMovement.h"
+#include "game/car/traffic/NpcCarForwardMovement.h"
+#include "game/car/traffic/NpcCarFrontCarDetector.h"
+#include "game/car/traffic/NpcCarStartMovementDetector.h"
 
 namespace game {
 
 void NpcCarCrashByEnemyCar::OnComponentAttach() {
     SpecificEntityComponentBase::OnComponentAttach();
     NpcCarEntity* car = OwnerEntityType();
-    // The traffic car's own driving (NpcCarFrontCarDetector, NpcCarForwardMovement and
-    // NpcCarStartMovementDetector) must go here too once those components exist.
+    // Everything that drives the car goes, the parked car's wait for the player included, so a
+    // wreck stays where it was hit.
+    car->RemoveComponent(NpcCarFrontCarDetector::UniqueId());
     car->RemoveComponent(CarControlInput::UniqueId());
     car->RemoveComponent(CarSideMovement::UniqueId());
+    car->RemoveComponent(NpcCarForwardMovement::UniqueId());
+    car->RemoveComponent(NpcCarStartMovementDetector::UniqueId());
     engine::Animator* animator = car->Animator();
     if (animator == nullptr) {
         return;

@@ -11,7 +11,8 @@ namespace game {
 
 // A traffic car an enemy car has rammed: it stops driving itself and plays one of its
 // setting's crash animations, picked at random. While it carries this the car is ignored by
-// later enemy contacts. Leaving puts the body back straight where the animation moved it.
+// later enemy contacts, and the player's rams still slow the player but push it no more.
+// Leaving puts the body back straight where the animation moved it.
 class NpcCarCrashByEnemyCar : public SpecificEntityComponentBase<NpcCarEntity> {
 public:
     static std::int32_t UniqueId() {

@@ -15,7 +15,7 @@ class NpcCarSpeedProperty {
 public:
     // Time constant of the sideways approach, seconds.
     float ReachSidePositionMaxDuration() const { return reachSidePositionMaxDuration_; }
-    // Width of the slow-down zone around the sideways target.
+    // Width of the slow-down zone around the sideways target, world units.
     float SideSpeedStartDecelerateDistance() const { return sideSpeedStartDecelerateDistance_; }
 
     static constexpr auto Fields() {
@@ -35,25 +35,25 @@ private:
 // degrees. Read-only for the game.
 class NpcCarCollideParameter {
 public:
-    // Lifetime of one push; the car cannot be pushed again meanwhile.
+    // Lifetime of one push, seconds; the car cannot be pushed again meanwhile.
     float MINCollideInterval() const { return minCollideInterval_; }
-    // Sideways shove per ram.
+    // Sideways shove per ram, world units.
     float SideDeviateDistance() const { return sideDeviateDistance_; }
     // Time base of the body swing curves, seconds.
     float RotateChangeDuration() const { return rotateChangeDuration_; }
-    // Peak body tilt.
+    // Peak body tilt, degrees.
     float MAXCollideRotateAngle() const { return maxCollideRotateAngle_; }
-    // Normalised swing time to the tilt factor.
+    // Normalised swing time (0..1) to the tilt factor (a share of the peak tilt).
     const engine::AnimationCurve& CollideAngleChangeCurve() const {
         return collideAngleChangeCurve_;
     }
-    // Yaw at the reference ram angle.
+    // Body yaw at the reference ram angle, degrees.
     float CollideMaxSteerAngle() const { return collideMaxSteerAngle_; }
-    // The reference ram angle.
+    // The reference ram angle, degrees between the ram's direction and the road axis.
     float MAXSteerAngleCorrespondCollideAngle() const {
         return maxSteerAngleCorrespondCollideAngle_;
     }
-    // Normalised swing time to the yaw factor.
+    // Normalised swing time (0..1) to the yaw factor (a share of the ram's yaw).
     const engine::AnimationCurve& CollideSteerAngleChangeCurve() const {
         return collideSteerAngleChangeCurve_;
     }
@@ -90,9 +90,9 @@ private:
 // record's defaults. Read-only for the game.
 class NpcCarSetting {
 public:
-    // The car starts driving once it is at most this far ahead of the player.
+    // The car starts driving once it is at most this far ahead of the player, world units.
     float DistanceToPlayerToStartMove() const { return distanceToPlayerToStartMove_; }
-    // Length of the forward probe for a traffic car ahead.
+    // Length of the forward probe for a traffic car ahead, world units.
     float KeepDistanceToFrontCar() const { return keepDistanceToFrontCar_; }
     const NpcCarSpeedProperty& SpeedProperty() const { return speedProperty_; }
     const CarSteerProperty& SteerProperty() const { return steerProperty_; }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +211,135 @@ TEST_F(ContentRulesTest, EveryCarKindSteersWithPositiveLimits) {
                                           R"(", "data": {"steerProperty": {)" + c.steer + "}}}");
         EXPECT_THAT(checker.Check(at.GameFolder()).problems, ElementsAreArray(c.problems));
     }
+}
+
+// Road content for the lane rule: barrier blocks and traffic cars in a container template.
+struct LaneLayout {
+    const char* name;
+    // Children of the container root.
+    std::string children;
+    std::vector<std::string> problems;
+    // Beside the container, which goes to Entity/RoadContent/901.prefab.
+    void (*extra)(const engine::testing::TempAssetTree&) = nullptr;
+    // Without the container component the template is not road content.
+    bool container = true;
+};
+
+// A block one lane wide and 0.6 deep on the static obstacle layer, its root at (x, 0, z).
+std::string Block(const std::string& name, float x, float z, int layer = 8, float width = 3.4f,
+                  bool active = true) {
+    return R"({"name": ")" + name + R"(", "layer": )" + std::to_string(layer) +
+           (active ? "" : R"(, "active": false)") + R"(, "position": [)" + std::to_string(x) +
+           ", 0, " + std::to_string(z) + R"(], "components": [{"type": "BoxCollider",
+           "center": [0, 0.6, 0], "size": [)" +
+           std::to_string(width) + ", 1.2, 0.6]}]}";
+}
+// A traffic car whose body box is 2 wide and 4.2 long, its root at (x, 0, z).
+std::string Traffic(const std::string& name, float x, float z) {
+    return R"({"name": ")" + name + R"(", "layer": 14, "position": [)" + std::to_string(x) +
+           ", 0, " + std::to_string(z) + R"(], "components": [{"type": "NpcCarEntity",
+           "bodyRoot": "@)" +
+           name + R"(/Body", "bodyVolumeTransform": "@)" + name + R"(/Body/Volume"}],
+           "children": [{"name": "Body", "children": [{"name": "Volume", "layer": 14,
+           "position": [0, 0.7, 0], "scale": [2, 1.4, 4.2]}]}]})";
+}
+std::string Row(float z, std::initializer_list<int> lanes) {
+    constexpr float kLanes[] = {-7.6f, -3.8f, 0.0f, 3.8f, 7.6f};
+    std::string row;
+    for (int lane : lanes) {
+        row += (row.empty() ? "" : ", ") +
+               Block("Block" + std::to_string(lane) + "z" + std::to_string(static_cast<int>(z)),
+                     kLanes[lane], z);
+    }
+    return row;
+}
+
+TEST_F(ContentRulesTest, RoadContentNeverClosesEveryLaneAtOnce) {
+    const std::string file = "Assets/Game/Entity/RoadContent/901.prefab: ";
+    const std::string closes =
+        " static obstacles and traffic cars close all 5 lanes; at least "
+        "one lane must stay open";
+    const std::vector<LaneLayout> cases = {
+        {"a roadblock row across the road", Row(10, {0, 1, 2, 3, 4}), {file + "at z 9.7" + closes}},
+        {"one lane left open", Row(10, {0, 1, 3, 4}), {}},
+        // The car's body reaches from z 8.9 to 13.1, the row's boxes from 9.7 to 10.3.
+        {"a traffic car closing the last lane",
+         Row(10, {0, 1, 2, 3}) + ", " + Traffic("Car", 7.6f, 11.0f),
+         {file + "at z 9.7" + closes}},
+        {"a traffic car ending before the row",
+         Row(10, {0, 1, 2, 3}) + ", " + Traffic("Car", 7.6f, 5.0f),
+         {}},
+        {"rows that close every lane only together",
+         Row(0, {0, 1, 2}) + ", " + Row(20, {3, 4}),
+         {}},
+        // 10.6 wide over the middle three lanes, with cars in the outer two.
+        {"a wide barrier and two cars",
+         Block("Wide", 0.0f, 30.0f, 8, 10.6f) + ", " + Traffic("Left", -7.6f, 29.0f) + ", " +
+             Traffic("Right", 7.6f, 31.5f),
+         {file + "at z 29.7" + closes}},
+        // Only a box over a lane's centre line closes it.
+        {"a box beside a lane centre",
+         Row(10, {0, 1, 3, 4}) + ", " + Block("Aside", 1.9f, 10.0f),
+         {}},
+        {"a box on another layer",
+         Row(10, {0, 1, 3, 4}) + ", " + Block("Crate", 0.0f, 10.0f, 10),
+         {}},
+        {"an inactive box",
+         Row(10, {0, 1, 3, 4}) + ", " + Block("Spare", 0.0f, 10.0f, 8, 3.4f, false),
+         {}},
+        {"a template that is no container", Row(10, {0, 1, 2, 3, 4}), {}, nullptr, false},
+        // Three lanes 4 wide: centres at -4, 0 and 4.
+        {"the road setting's lanes",
+         Block("L", -4.0f, 0.0f) + ", " + Block("M", 0.0f, 0.0f) + ", " + Block("R", 4.0f, 0.0f),
+         {file + "at z -0.3 static obstacles and traffic cars close all 3 lanes; at least one "
+                 "lane must stay open"},
+         [](const engine::testing::TempAssetTree& at) {
+             at.Write("Setting/RoadSetting.asset",
+                      R"({"type": "RoadSetting", "data": {"innerRoadWidth": 12, "roadLaneCount": 3,
+                          "startUnloadOldRoadSegmentBehindOfDistance": 500}})");
+         }},
+    };
+    for (const LaneLayout& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::testing::TempAssetTree at;
+        const std::string component = c.container ? R"({"type": "RoadContentContainerEntity"})"
+                                                  : R"({"type": "BoxCollider"})";
+        at.Write("Entity/RoadContent/901.prefab", R"({"name": "RoadContent901", "components": [)" +
+                                                      component + R"(], "children": [)" +
+                                                      c.children + "]}");
+        if (c.extra != nullptr) {
+            c.extra(at);
+        }
+        EXPECT_THAT(checker.Check(at.GameFolder()).problems, ElementsAreArray(c.problems));
+    }
+}
+
+TEST_F(ContentRulesTest, TheShippedRoadContentLeavesALaneOpenAndIsMeasuredByItsOwnBoxes) {
+    const fs::path shipped = fs::path(LANECHASE_SOURCE_ROOT) / "assets/Game";
+    const engine::testing::TempAssetTree copy;
+    fs::copy(shipped / "Setting", copy.GameFolder() / "Setting", fs::copy_options::recursive);
+    fs::create_directories(copy.GameFolder() / "Entity");
+    fs::copy(shipped / "Entity/RoadContent", copy.GameFolder() / "Entity/RoadContent",
+             fs::copy_options::recursive);
+    EXPECT_THAT(checker.Check(copy.GameFolder()).problems, IsEmpty());
+
+    // The barrier of the second row of 101 moved up into the gap of the first row.
+    const fs::path container = copy.GameFolder() / "Entity/RoadContent/101.prefab";
+    std::string text;
+    {
+        std::ifstream in(container);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+    }
+    const std::string from = R"("position": [0, 0, 30])";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), R"("position": [0, 0, 0])");
+    std::ofstream(container) << text;
+    EXPECT_THAT(checker.Check(copy.GameFolder()).problems,
+                ::testing::ElementsAre("Assets/Game/Entity/RoadContent/101.prefab: at z -0.3 "
+                                       "static obstacles and traffic cars close all 5 lanes; at "
+                                       "least one lane must stay open"));
 }
 
 TEST_F(ContentRulesTest, TheShippedContentPassesAndIsMeasuredByItsRealSegments) {

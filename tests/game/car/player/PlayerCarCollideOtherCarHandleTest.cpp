@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "game/car/CarCollideFxPlayer.h"
 #include "game/car/player/CarPlayerInfoCollector.h"
+#include "game/car/traffic/NpcCarCollideByPlayerEffect.h"
 #include "tests/game/car/player/PlayerCarCollisionFixture.h"
 
 namespace game::testing {
@@ -77,6 +78,68 @@ TEST_P(PlayerCarRamTest, ARamIsOneHitUntilTheRestEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayerCarRamTest, ::testing::Values(&kTraffic, &kEnemy, &kOpponent),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+// Traffic and opponents the entity system shows and updates, as their content element does.
+class PlayerCarPushTest : public PlayerCarCollideOtherCarHandleTest,
+                          public ::testing::WithParamInterface<const Kind*> {
+protected:
+    // A frame of the player, then of the other car.
+    void Step(CarBaseEntity* other, int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+            other->InternalUpdate(kFrame, kFrame);
+        }
+    }
+};
+
+TEST_P(PlayerCarPushTest, APushedCarIsNotHitAgainUntilItsPushEnds) {
+    const Kind& kind = *GetParam();
+    PlayerCarEntity* car = AddProbingPlayer();
+    CarBaseEntity* other = AddOtherCar(kind, engine::Vector3(1.5f, 0.0f, 0.0f));
+    other->InternalShow(nullptr);
+    other->CachedTransform()->SetPosition(engine::Vector3(1.5f, 0.0f, 0.0f));
+    // Holds the car's target only, so the car stays in touch with the player.
+    auto* otherInput = new HeldControlInput();
+    otherInput->SetControlPositionX(1.5f);
+    other->AddComponent(otherInput);
+    EventCounter playerHits;
+    EventCounter otherHits;
+    Count(car, OnPlayerCollideOtherCarInnerEventArgs::UniqueId(), playerHits);
+    Count(other, OnCollideByPlayerCarInnerEventArgs::UniqueId(), otherHits);
+
+    Step(other);
+    const auto* push =
+        other->GetComponent<NpcCarCollideByPlayerEffect>(NpcCarCollideByPlayerEffect::UniqueId());
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->CollidePoint(), Handle(car)->CollidePoint());
+    // Shoved 2 away from the player.
+    EXPECT_FLOAT_EQ(otherInput->ControlPositionX(), 3.5f);
+    EXPECT_EQ(playerHits.count, 1);
+    EXPECT_EQ(otherHits.count, 1);
+    EXPECT_FLOAT_EQ(Updater(car)->RealForwardSpeed(), 15.0f);
+
+    // After its 0.5 s rest the probe meets the car still under its 1 s push: no hit, no events,
+    // no second slow-down, no count; the rest starts again all the same.
+    Step(other, 32);
+    EXPECT_FALSE(Handle(car)->IsCollideOtherCar());
+    EXPECT_EQ(Handle(car)->CollideCar(), other);
+    EXPECT_EQ(playerHits.count, 1);
+    EXPECT_EQ(otherHits.count, 1);
+    EXPECT_FLOAT_EQ(Updater(car)->RealForwardSpeed(), 15.0f);
+    EXPECT_EQ(Get<CarPlayerInfoCollector>(car)->HitNpcCount, &kind == &kTraffic ? 1 : 0);
+    // The push ends with the 64th frame and the probe's next look, in the 65th, hits again.
+    Step(other, 31);
+    EXPECT_EQ(playerHits.count, 1);
+    Step(other);
+    EXPECT_EQ(playerHits.count, 2);
+    EXPECT_EQ(otherHits.count, 2);
+    EXPECT_FLOAT_EQ(Updater(car)->RealForwardSpeed(), 10.0f);
+    EXPECT_FLOAT_EQ(otherInput->ControlPositionX(), 5.5f);
+    EXPECT_EQ(Get<CarPlayerInfoCollector>(car)->HitNpcCount, &kind == &kTraffic ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayerCarPushTest, ::testing::Values(&kTraffic, &kOpponent),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST_F(PlayerCarCollideOtherCarHandleTest, NoCarInReachIsNoHit) {

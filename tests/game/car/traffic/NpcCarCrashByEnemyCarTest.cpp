@@ -13,11 +13,19 @@
 #include "engine/scene/Transform.h"
 #include "game/car/CarControlInput.h"
 #include "game/car/CarSideMovement.h"
+#include "game/car/player/CarPlayerInfoCollector.h"
+#include "game/car/player/PlayerCarCollideOtherCarHandle.h"
+#include "game/car/traffic/NpcCarCollideByPlayerEffect.h"
+#include "game/car/traffic/NpcCarControlInput.h"
 #include "game/car/traffic/NpcCarEntity.h"
+#include "game/car/traffic/NpcCarForwardMovement.h"
+#include "game/car/traffic/NpcCarFrontCarDetector.h"
+#include "game/car/traffic/NpcCarStartMovementDetector.h"
 #include "game/entity/EntityComponentBase.h"
 #include "game/kernel/UniqueIdGenerator.h"
 #include "tests/engine/math/MathTestHelpers.h"
 #include "tests/game/car/CarTestSupport.h"
+#include "tests/game/car/traffic/TrafficCarFixture.h"
 
 namespace game::car_test {
 namespace {
@@ -62,8 +70,11 @@ protected:
         if (car->Animator() != nullptr) {
             car->Animator()->SetController(&controller);
         }
+        car->AddComponent(new NpcCarStartMovementDetector());
+        car->AddComponent(new NpcCarFrontCarDetector());
         car->AddComponent(new CarControlInput());
         car->AddComponent(new CarSideMovement());
+        car->AddComponent(new NpcCarForwardMovement());
         car->AddComponent(new Bystander());
         return car;
     }
@@ -76,8 +87,11 @@ TEST_F(NpcCarCrashByEnemyCarTest, TheCarStopsDrivingItselfAndPlaysAWreckState) {
     NpcCarEntity* car = MakeTraffic(R"(["Roll"])");
     ASSERT_FALSE(car->Animator()->Enabled());
     Wreck(car);
+    EXPECT_FALSE(car->ContainComponent(NpcCarStartMovementDetector::UniqueId()));
+    EXPECT_FALSE(car->ContainComponent(NpcCarFrontCarDetector::UniqueId()));
     EXPECT_FALSE(car->ContainComponent(CarControlInput::UniqueId()));
     EXPECT_FALSE(car->ContainComponent(CarSideMovement::UniqueId()));
+    EXPECT_FALSE(car->ContainComponent(NpcCarForwardMovement::UniqueId()));
     EXPECT_TRUE(car->ContainComponent(Bystander::UniqueId()));
     EXPECT_TRUE(car->ContainComponent(NpcCarCrashByEnemyCar::UniqueId()));
     EXPECT_TRUE(car->Animator()->Enabled());
@@ -128,3 +142,39 @@ TEST_F(NpcCarCrashByEnemyCarTest, LeavingStopsTheAnimatorAndPutsTheBodyBackStrai
 
 }  // namespace
 }  // namespace game::car_test
+
+namespace game::testing {
+namespace {
+
+class NpcCarWreckTest : public TrafficCarFixture {};
+
+TEST_F(NpcCarWreckTest, AWreckedCarNeitherDrivesNorTakesThePlayersPush) {
+    AddRoad();
+    PlayerCarEntity* player = AddPlayer();
+    player->AddComponent(new PlayerCarCollideMovementHandler());
+    player->AddComponent(new PlayerCarCollideOtherCarHandle());
+    player->AddComponent(new CarPlayerInfoCollector());
+    // Half a unit into the player's right side, given its race start and wrecked at once.
+    NpcCarEntity* car = AddTraffic(engine::Vector3(1.5f, 0.0f, 0.0f));
+    car->AddComponent(new NpcCarStartMovementDetector());
+    car->AddComponent(new NpcCarFrontCarDetector());
+    car->AddComponent(new NpcCarControlInput());
+    car->AddComponent(new CarSideMovement());
+    car->AddComponent(new NpcCarCrashByEnemyCar());
+    EventCounter rams;
+    Count(car, OnCollideByPlayerCarInnerEventArgs::UniqueId(), rams);
+
+    Frame();
+    // The player still hits it, counts it and slows down, but the wreck is told nothing.
+    EXPECT_TRUE(Get<PlayerCarCollideOtherCarHandle>(player)->IsCollideOtherCar());
+    EXPECT_EQ(Get<CarPlayerInfoCollector>(player)->HitNpcCount, 1);
+    EXPECT_FLOAT_EQ(Updater(player)->RealForwardSpeed(), 15.0f);
+    EXPECT_EQ(rams.count, 0);
+    EXPECT_FALSE(car->ContainComponent(NpcCarCollideByPlayerEffect::UniqueId()));
+    Frames(64);
+    EXPECT_FALSE(car->ContainComponent(NpcCarCollideByPlayerEffect::UniqueId()));
+    EXPECT_EQ(car->CachedTransform()->Position(), engine::Vector3(1.5f, 0.0f, 0.0f));
+}
+
+}  // namespace
+}  // namespace game::testing
