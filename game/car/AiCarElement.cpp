@@ -29,7 +29,13 @@
 #include "framework/event/EventComponent.h"
 #include "game/car/CarBaseEntity.h"
 #include "game/car/enemy/EnemyCarEntity.h"
+#include "game/car/racing/EnemyCarFinishLineDetector.h"
+#include "game/car/racing/RacingNpcCarControlInput.h"
 #include "game/car/racing/RacingNpcCarEntity.h"
+#include "game/car/racing/RacingNpcCarForwardMovement.h"
+#include "game/car/racing/RacingNpcCarForwardSpeedUpdater.h"
+#include "game/car/racing/RacingNpcCarFxPlayer.h"
+#include "game/car/racing/RacingNpcCarPathFinder.h"
 #include "game/car/traffic/NpcCarEntity.h"
 #include "game/events/OnLevelRaceStartedEventArgs.h"
 #include "game/kernel/Framework.h"
@@ -180,7 +186,19 @@ void NpcCarElement::AddStartRacingComponents() {
 }
 
 void RacingNpcCarElement::AddStartRacingComponents() {
-    ForEachCarAs<RacingNpcCarEntity>("RacingNpcCarEntity", [](RacingNpcCarEntity&) {});
+    ForEachCarAs<RacingNpcCarEntity>("RacingNpcCarEntity", [](RacingNpcCarEntity& car) {
+        car.AddComponent(new CarLaneContentDetector());
+        car.AddComponent(new RacingNpcCarPathFinder());
+        car.AddComponent(new RacingNpcCarStartForwardSpeedUpdater());
+        car.AddComponent(new RacingNpcCarForwardMovement());
+        car.AddComponent(new RacingNpcCarControlInput());
+        car.AddComponent(new CarSideMovement());
+        car.AddComponent(new CarSteerAngleControl());
+        car.AddComponent(new CarVelocityMeter());
+        car.AddComponent(new CarDynamicObstacleCollide());
+        car.AddComponent(new RacingNpcCarFxPlayer());
+        car.AddComponent(new EnemyCarFinishLineDetector());
+    });
 }
 
 }  // namespace game

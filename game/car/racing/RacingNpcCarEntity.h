@@ -15,15 +15,17 @@ class ParticleSystem;
 namespace game {
 
 // A computer opponent of a normal level. Its sideways movement, steering and push come from
-// its RacingNpcCarSetting.
+// its RacingNpcCarSetting; the race start gives it the components that drive it
+// (RacingNpcCarElement).
 class RacingNpcCarEntity : public CarBaseEntity, public ICollideByPlayerPushEffect {
 public:
     // The record of the template's settings asset, read on first use (init reads it already);
     // throws GameLogicException naming the asset and the car when it cannot be had.
     const game::RacingNpcCarSetting& RacingNpcCarSetting() const;
-    // A lead over the player beyond which the start phase keeps pace with the player.
+    // The lead over the player, world units, from which on the start phase keeps pace with the
+    // player instead of driving its start speed.
     float StartTryAheadPlayerDistance() const { return startTryAheadPlayerDistance_; }
-    // Played when the player rams the car; null when the template has none.
+    // Played, children included, when the player rams the car; null when the template has none.
     engine::ParticleSystem* CollideFx() const { return collideFx_; }
 
     engine::Transform* BodyRoot() const override { return CarBaseEntity::BodyRoot(); }

@@ -12,11 +12,11 @@ namespace game {
 // Read-only for the game.
 class RacingNpcCarSpeedParameter {
 public:
-    // Target speed of the start phase.
+    // Target speed of the start phase, units per second.
     float StartLeadingForwardSpeed() const { return startLeadingForwardSpeed_; }
     // Seconds the start phase lasts.
     float StartKeepLeadingDuration() const { return startKeepLeadingDuration_; }
-    // Cruising speed.
+    // Cruising speed, units per second.
     float NormalForwardSpeed() const { return normalForwardSpeed_; }
     // Rate (units/s²) towards the target speed in the start and normal phases.
     float ForwardAccelerateSpeed() const { return forwardAccelerateSpeed_; }
@@ -26,7 +26,7 @@ public:
     }
     // Time constant of the sideways approach, seconds.
     float ReachSidePositionMaxDuration() const { return reachSidePositionMaxDuration_; }
-    // Width of the slow-down zone around the sideways target.
+    // Width of the slow-down zone around the sideways target, world units.
     float SideSpeedStartDecelerateDistance() const { return sideSpeedStartDecelerateDistance_; }
 
     static constexpr auto Fields() {
@@ -56,9 +56,9 @@ private:
 // How a racing opponent picks lanes. Read-only for the game.
 class RacingNpcCarPathFindParameter {
 public:
-    // Length of the forward scan in each lane.
+    // Length of the forward scan in each lane, world units.
     float RaycastLength() const { return raycastLength_; }
-    // A lane counts as blocked when a static obstacle is this close ahead in it.
+    // A lane counts as blocked when a static obstacle is this close ahead in it, world units.
     float StartAvoidCollideDistance() const { return startAvoidCollideDistance_; }
     // Shortest and longest time between random lane changes, seconds.
     float MINSwitchLaneInterval() const { return minSwitchLaneInterval_; }
@@ -90,7 +90,7 @@ public:
     const NpcCarCollideParameter& CollideParameter() const { return collideParameter_; }
     // Seconds the steering is frozen after a ram.
     float CollideStopControlDuration() const { return collideStopControlDuration_; }
-    // Factor applied to the forward speed on a ram.
+    // Factor (0 to 1) applied to the forward speed on a ram.
     float CollideForwardSpeedDecreasePercent() const { return collideForwardSpeedDecreasePercent_; }
 
     static constexpr auto Fields() {

@@ -50,5 +50,18 @@ TEST_F(RacingNpcCarEntityTest, ShowingTheCarClearsItsRamBurstAndThePushSeesItsSe
     }
 }
 
+TEST_F(RacingNpcCarEntityTest, ATemplateWithoutTheOptionalFieldsKeepsTheDefaultsAndShowsPlainly) {
+    const std::string setting = WriteSetting("PlainRacer", "RacingNpcCarSetting");
+    auto* car = MakeEntity<RacingNpcCarEntity>(
+        "PlainRacer", R"({"name": "PlainRacer", "components": [{"type": "RacingNpcCarEntity",
+            "racingNpcCarSetting": ")" +
+                          setting + R"(", "bodyRoot": "@Body"}], "children": [{"name": "Body"}]})");
+    ASSERT_NE(car, nullptr);
+    EXPECT_FLOAT_EQ(car->StartTryAheadPlayerDistance(), 100.0f);
+    EXPECT_EQ(car->CollideFx(), nullptr);
+    EXPECT_NO_THROW(car->InternalShow(nullptr));
+    EXPECT_TRUE(car->Available());
+}
+
 }  // namespace
 }  // namespace game::car_test
