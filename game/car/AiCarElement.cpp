@@ -155,9 +155,6 @@ void EnemyCarElement::AddStartRacingComponents() {
     });
 }
 
-// The opponents' driving components arrive with their car behaviours; until then their element
-// checks that its cars are of the right kind, which is what content can get wrong.
-
 void NpcCarElement::OnRoadShow() {
     AiCarElement::OnRoadShow();
     // The same question as GameUtility::IsLevelStarted, asked of the runner directly.

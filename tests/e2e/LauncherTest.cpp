@@ -7,11 +7,13 @@
 #include <cstdlib>
 
 #include <stb/stb_image.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,28 +115,44 @@ TEST(LauncherTest, HeadlessAutoplayTapsThroughToTheRaceAndSteers) {
     EXPECT_GE(drags, 1) << run.output;
 }
 
-TEST(LauncherTest, HeadlessAutoplayFinishesTheRaceLevelAndSaysInHowLong) {
-    // A player on level 2, the race, with the save kept as plain JSON.
-    const std::string folder = ::testing::TempDir() + "lanechase-e2e-race-" +
-                               std::to_string(static_cast<long>(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    {
-        std::ofstream save(folder + "/save.dat");
-        save << R"({"level": 2, "currentLevel": 2})";
+TEST(LauncherTest, HeadlessAutoplayFinishesTheRaceLevelAndThePlaceDependsOnTheRace) {
+    // A player on level 2, the race against three opponents, with the save kept as plain JSON.
+    // Each seed is a different race: every one ends in time, and they do not all end in the
+    // same place, since the opponents are matched to the player's pace.
+    std::vector<int> places;
+    for (int seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string folder = ::testing::TempDir() + "lanechase-e2e-race-" +
+                                   std::to_string(static_cast<long>(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        {
+            std::ofstream save(folder + "/save.dat");
+            save << R"({"level": 2, "currentLevel": 2})";
+        }
+        const RunResult run =
+            RunLanechase("--headless --autoplay --editor --seed " + std::to_string(seed) +
+                         " --seconds 150 --data-dir " + folder);
+        std::filesystem::remove_all(folder);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        float seconds = 0.0f;
+        int place = 0;
+        const std::size_t at = run.output.find("level 2: the race finished after");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + at,
+                              "level 2: the race finished after %f s of race time, in place %d",
+                              &seconds, &place),
+                  2)
+            << run.output;
+        EXPECT_GT(seconds, 30.0f) << run.output;
+        EXPECT_LT(seconds, 90.0f) << run.output;
+        EXPECT_GE(place, 1) << run.output;
+        EXPECT_LE(place, 4) << run.output;
+        places.push_back(place);
     }
-    const RunResult run =
-        RunLanechase("--headless --autoplay --editor --seed 3 --seconds 150 --data-dir " + folder);
-    std::filesystem::remove_all(folder);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    float seconds = 0.0f;
-    const std::size_t at = run.output.find("level 2: the race finished after");
-    ASSERT_NE(at, std::string::npos) << run.output;
-    ASSERT_EQ(
-        std::sscanf(run.output.c_str() + at, "level 2: the race finished after %f s", &seconds), 1)
-        << run.output;
-    EXPECT_GT(seconds, 30.0f) << run.output;
-    EXPECT_LT(seconds, 90.0f) << run.output;
+    ASSERT_EQ(places.size(), 5u);
+    EXPECT_NE(std::count(places.begin(), places.end(), places.front()), 5)
+        << "every seed finished in place " << places.front();
 }
 
 TEST(LauncherTest, HeadlessAutoplayWinsTheFirstChaseFromBootAndSaysInHowLong) {

@@ -376,8 +376,11 @@ NPC_STATES = [
 ]
 
 
-def car(kind, look, name, pos, prefix):
-    """A car tree; prefix is its path from the template root ("" for a car template)."""
+def car(kind, look, name, pos, prefix, setting=None):
+    """A car tree; prefix is its path from the template root ("" for a car template).
+
+    setting names a racing opponent's own setting asset (its cruising speed) instead of the
+    shared one."""
     ref = lambda sub: "@" + prefix + sub  # noqa: E731
     self_ref = "@" + prefix.rstrip("/")
     layer = {"player": L_PLAYER, "enemy": L_ENEMY, "npc": L_NPC, "racing": L_NPC}[kind]
@@ -412,7 +415,7 @@ def car(kind, look, name, pos, prefix):
     else:
         children.append(sparks("CollideFx", [0, 0.8, -half_len - 0.1], layer))
         comps.append(dict({"type": "RacingNpcCarEntity"}, **base, **{
-            "racingNpcCarSetting": SET + "RacingNpcCarSetting.asset",
+            "racingNpcCarSetting": SET + (setting or "RacingNpcCarSetting.asset"),
             "collideFx": ref("CollideFx")}))
     return node(name, pos=pos, layer=layer, components=comps, children=children)
 
@@ -641,9 +644,12 @@ def target_containers():
     container(501, ["Cars"], [node("Cars", components=[{
         "type": "EnemyCarElement", "allCars": ["@Cars/Enemy%d" % i for i in range(3)]}],
         children=kids)], [20, 2, 18])
-    racers = [("racerA", 1, 0), ("racerB", 3, 4), ("racerA", 4, 10)]
-    kids = [car("racing", look, "Racer%d" % i, [LANES[lane], 0, z], "Cars/Racer%d/" % i)
-            for i, (look, lane, z) in enumerate(racers)]
+    # Three opponents of rising cruising speed, so the player's place depends on the race.
+    racers = [("racerA", 1, 0, "RacingNpcCarSetting.asset"),
+              ("racerB", 3, 4, "RacingNpcCarSettingQuick.asset"),
+              ("racerA", 4, 10, "RacingNpcCarSettingFast.asset")]
+    kids = [car("racing", look, "Racer%d" % i, [LANES[lane], 0, z], "Cars/Racer%d/" % i, setting)
+            for i, (look, lane, z, setting) in enumerate(racers)]
     container(601, ["Cars"], [node("Cars", components=[{
         "type": "RacingNpcCarElement", "allCars": ["@Cars/Racer%d" % i for i in range(3)]}],
         children=kids)], [20, 2, 14])
