@@ -1,11 +1,16 @@
-// Level 1 driven by the autopilot, headless: simulated frames per second and heap allocations
-// per steady frame of a whole game frame (input, physics, entities, systems, UI, tweens).
+// Level 1 (a chase) and level 2 (a race with opponents and traffic) driven by the autopilot,
+// headless: simulated frames per second and heap allocations per steady frame of a whole game
+// frame (input, physics, entities, systems, UI, tweens).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "benchmarks/AllocationCounter.h"
@@ -17,7 +22,9 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/core/FrameworkEntry.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/data/GameDataSystem.h"
 #include "game/kernel/Framework.h"
+#include "game/level/LevelFirstLoadNode.h"
 #include "game/level/LevelRacingBaseNode.h"
 #include "game/procedure/GameProcedure.h"
 
@@ -25,11 +32,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Boots the shipped game into a throw-away save folder and lets the autopilot play until the
-// race has had its first touch and runs at full speed.
+// Boots the shipped game into a throw-away save folder and lets the autopilot play the given
+// level until its race has had its first touch and runs at full speed.
 class LevelSession {
 public:
-    LevelSession() {
+    explicit LevelSession(int level) : level_(level) {
         char pattern[] = "/tmp/lanechase-bench-XXXXXX";
         if (::mkdtemp(pattern) != nullptr) {
             folder_ = pattern;
@@ -58,8 +65,20 @@ public:
 
     // False when the race never started.
     bool DriveIntoTheRace() {
+        bool levelChosen = level_ <= 1;
         for (int i = 0; i < 60 * 60; ++i) {
             engine::MainLoop::Instance().RunFrame(kFrame);
+            // A fresh save starts on level 1; the level is raised while the first load has only
+            // just begun, before its settings are read.
+            if (!levelChosen &&
+                dynamic_cast<game::LevelFirstLoadNode*>(game::GameProcedure::RunningNode())) {
+                if (game::GameDataSystem* data = game::GameDataSystem::Get()) {
+                    while (data->CurrentLevel() < level_) {
+                        data->IncreaseLevel();
+                    }
+                }
+                levelChosen = true;
+            }
             auto* racing =
                 dynamic_cast<game::LevelRacingBaseNode*>(game::GameProcedure::RunningNode());
             if (racing != nullptr && racing->FirstTouchHandled() &&
@@ -73,12 +92,13 @@ public:
     const app::Autopilot& Pilot() const { return autopilot_; }
 
 private:
+    int level_;
     std::filesystem::path folder_;
     app::Autopilot autopilot_{11};
 };
 
-void BM_LevelOneAutopilotFrame(benchmark::State& state) {
-    LevelSession session;
+void RunLevel(benchmark::State& state, int level) {
+    LevelSession session(level);
     if (!session.DriveIntoTheRace()) {
         state.SkipWithError("the autopilot never got the race going");
         return;
@@ -100,9 +120,35 @@ void BM_LevelOneAutopilotFrame(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
     state.counters["drags"] = session.Pilot().Drags();
 }
-// One session per process: the game boots once, so the benchmark runs a fixed minute of play.
-BENCHMARK(BM_LevelOneAutopilotFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// The game boots once per process, so a run measures one level: "--level N" (default 1, the
+// first chase; 2 is the first race, with opponents and traffic), then the benchmark's own
+// options. Each run is a fixed minute of play.
+int main(int argc, char** argv) {
+    int level = 1;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--level" && i + 1 < argc) {
+            level = std::atoi(argv[++i]);
+        } else if (argument.rfind("--level=", 0) == 0) {
+            level = std::atoi(argument.c_str() + 8);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (level < 1) {
+        std::fprintf(stderr, "bench_level: --level needs a level number of 1 or more\n");
+        return 2;
+    }
+    benchmark::RegisterBenchmark(("BM_LevelAutopilotFrame/level:" + std::to_string(level)).c_str(),
+                                 [level](benchmark::State& state) { RunLevel(state, level); })
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(3600);
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
