@@ -93,13 +93,12 @@ protected:
                 fs::create_symlink(entry.path(), game / "Setting" / entry.path().filename());
             }
         }
-        std::ofstream(game / "Setting" / "ReportSetting.asset")
-            << Json{{"type", "ReportSetting"},
-                    {"data",
-                     {{"appsFlyerDevKeyIOS", ""},
-                      {"appsFlyerDevKeyAndroid", kDeveloperKey},
-                      {"appsFlyerIosAppId", ""}}}}
-                   .dump(2);
+        std::ofstream(game / "Setting" / "ReportSetting.asset") << Json{
+            {"type", "ReportSetting"},
+            {"data",
+             {{"appsFlyerDevKeyIOS", ""},
+              {"appsFlyerDevKeyAndroid", kDeveloperKey},
+              {"appsFlyerIosAppId", ""}}}}.dump(2);
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -113,9 +112,8 @@ protected:
     }
 
     RunResult Play(const fs::path& data) {
-        return RunIn(root / "game",
-                     "--headless --autoplay --seed 5 --seconds 20 --data-dir '" + data.string() +
-                         "'");
+        return RunIn(root / "game", "--headless --autoplay --seed 5 --seconds 20 --data-dir '" +
+                                        data.string() + "'");
     }
 
     fs::path root;
@@ -126,8 +124,8 @@ TEST_F(AnalyticsTest, TheGameReadsTheDeveloperKeyFromTheSettingOfThisTree) {
     // must be what the game complains about.
     fs::path setting = root / "game" / "assets" / "Game" / "Setting" / "ReportSetting.asset";
     std::ofstream(setting) << R"({"type": "ReportSetting", "data": {"appsFlyerDevKeyAndroid": 1}})";
-    const RunResult run = RunIn(root / "game", "--headless --frames 30 --data-dir '" +
-                                                   DataFolder("broken").string() + "'");
+    const RunResult run = RunIn(
+        root / "game", "--headless --frames 30 --data-dir '" + DataFolder("broken").string() + "'");
     EXPECT_NE(run.output.find("Setting/ReportSetting.asset"), std::string::npos) << run.output;
 }
 
@@ -172,9 +170,9 @@ TEST_F(AnalyticsTest, AHeadlessPlayThroughWritesTheEventsOfBothServices) {
     }
     ASSERT_EQ(levelStarts.size(), 2u) << "one level, two services";
     for (const Json& start : levelStarts) {
-        EXPECT_THAT(KeysOf(start["params"]), ElementsAre("TotalLoginTimes", "TotalGameLength",
-                                                         "Version", "GameVariantName",
-                                                         "DeviceID", "Level"));
+        EXPECT_THAT(KeysOf(start["params"]),
+                    ElementsAre("TotalLoginTimes", "TotalGameLength", "Version", "GameVariantName",
+                                "DeviceID", "Level"));
         EXPECT_EQ(start["params"]["Level"], "1");
     }
 }

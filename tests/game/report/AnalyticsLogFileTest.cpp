@@ -65,8 +65,8 @@ TEST(AnalyticsLogFileTimeTest, UtcIsoTextWithMilliseconds) {
         {-1, "1969-12-31T23:59:59.999Z"},
     };
     for (const auto& [milliseconds, text] : cases) {
-        EXPECT_EQ(AnalyticsLogFile::FormatTime(Clock::time_point(
-                      std::chrono::duration_cast<Clock::duration>(
+        EXPECT_EQ(AnalyticsLogFile::FormatTime(
+                      Clock::time_point(std::chrono::duration_cast<Clock::duration>(
                           std::chrono::milliseconds(milliseconds)))),
                   text)
             << milliseconds;
@@ -76,10 +76,9 @@ TEST(AnalyticsLogFileTimeTest, UtcIsoTextWithMilliseconds) {
 TEST(AnalyticsLogFileLineTest, OneObjectOfFourKeysWithTheParametersInTheirOrder) {
     const std::string line = AnalyticsLogFile::FormatLine(
         "social", "qx_test", Params({{"Zeta", "1"}, {"Alpha", "二"}}), Clock::time_point());
-    EXPECT_EQ(line,
-              R"({"service":"social","event":"qx_test","params":{"Zeta":"1","Alpha":"二"},)"
-              R"("time":"1970-01-01T00:00:00.000Z"})"
-              "\n");
+    EXPECT_EQ(line, R"({"service":"social","event":"qx_test","params":{"Zeta":"1","Alpha":"二"},)"
+                    R"("time":"1970-01-01T00:00:00.000Z"})"
+                    "\n");
     // A text that is not UTF-8 still makes a line of valid JSON.
     const std::string odd = AnalyticsLogFile::FormatLine(
         "social", "qx_test", Params({{"GameVariantName", "\xff"}}), Clock::time_point());
@@ -157,22 +156,24 @@ TEST_P(AnalyticsFileFailureTest, LogsOnceAndThePlayGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, AnalyticsFileFailureTest,
-    ::testing::Values(
-        UnwritableCase{"MissingFolder", [](const std::filesystem::path& scratch) {
-                           return scratch / "gone" / "deeper";
-                       }},
-        UnwritableCase{"FileIsAFolder",
-                       [](const std::filesystem::path& scratch) {
-                           std::filesystem::create_directories(scratch / "d" / "analytics.jsonl");
-                           return scratch / "d";
-                       }},
-        UnwritableCase{"FileIsALink",
-                       [](const std::filesystem::path& scratch) {
-                           std::filesystem::create_directories(scratch / "l");
-                           std::filesystem::create_symlink(scratch / "elsewhere",
-                                                           scratch / "l" / "analytics.jsonl");
-                           return scratch / "l";
-                       }}),
+    ::testing::Values(UnwritableCase{"MissingFolder",
+                                     [](const std::filesystem::path& scratch) {
+                                         return scratch / "gone" / "deeper";
+                                     }},
+                      UnwritableCase{"FileIsAFolder",
+                                     [](const std::filesystem::path& scratch) {
+                                         std::filesystem::create_directories(scratch / "d" /
+                                                                             "analytics.jsonl");
+                                         return scratch / "d";
+                                     }},
+                      UnwritableCase{"FileIsALink",
+                                     [](const std::filesystem::path& scratch) {
+                                         std::filesystem::create_directories(scratch / "l");
+                                         std::filesystem::create_symlink(
+                                             scratch / "elsewhere",
+                                             scratch / "l" / "analytics.jsonl");
+                                         return scratch / "l";
+                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsFileTest, AFolderThatAppearsLaterGetsTheLaterLines) {

@@ -38,21 +38,28 @@ struct OperationCase {
 std::vector<OperationCase> OperationCases() {
     using R = ReportEventSystem;
     return {
-        {"ReportLoginLoadingTime", [](R& r) { r.ReportLoginLoadingTime(5000000000LL, 3); },
+        {"ReportLoginLoadingTime",
+         [](R& r) { r.ReportLoginLoadingTime(5000000000LL, 3); },
          "qx_Pub_Progress_StartLoading",
          {{"LoadTime", "5000000000"}, {"Level", "3"}},
          [](const R& r) { return static_cast<std::size_t>(r.LoginLoadingTimeReports()); }},
-        {"ReportLevelLoadingTime", [](R& r) { r.ReportLevelLoadingTime(812, 4); },
+        {"ReportLevelLoadingTime",
+         [](R& r) { r.ReportLevelLoadingTime(812, 4); },
          "qx_Pub_Progress_LevelLoading",
          {{"LoadTime", "812"}, {"Level", "4"}},
          [](const R& r) { return r.LevelLoadingTimes().size(); }},
-        {"ReportLevelStart", [](R& r) { r.ReportLevelStart(6); }, "qx_Pub_Progress_Start",
-         {{"Level", "6"}}, [](const R& r) { return r.LevelStarts().size(); }},
-        {"ReportLevelOperation", [](R& r) { r.ReportLevelOperation(1.5f, 0.1f, 2); },
+        {"ReportLevelStart",
+         [](R& r) { r.ReportLevelStart(6); },
+         "qx_Pub_Progress_Start",
+         {{"Level", "6"}},
+         [](const R& r) { return r.LevelStarts().size(); }},
+        {"ReportLevelOperation",
+         [](R& r) { r.ReportLevelOperation(1.5f, 0.1f, 2); },
          "qx_Pri_Progress_Operation",
          {{"Operation_Times", "1.5"}, {"Operation_Result", "0.1"}, {"Level", "2"}},
          [](const R& r) { return r.LevelOperations().size(); }},
-        {"ReportLevelComplete", [](R& r) { r.ReportLevelComplete(7, 58, 73, 4, 2, 5, 9, 3, 4, 2); },
+        {"ReportLevelComplete",
+         [](R& r) { r.ReportLevelComplete(7, 58, 73, 4, 2, 5, 9, 3, 4, 2); },
          "qx_Pub_Progress_Result",
          {{"Level", "7"},
           {"Level_fps", "58"},
@@ -65,26 +72,43 @@ std::vector<OperationCase> OperationCases() {
           {"DamageLevel", "4"},
           {"BonusLevel", "2"}},
          [](const R& r) { return r.LevelCompletes().size(); }},
-        {"ReportEvaluationComplete", [](R& r) { r.ReportEvaluationComplete(7, 120, 450); },
+        {"ReportEvaluationComplete",
+         [](R& r) { r.ReportEvaluationComplete(7, 120, 450); },
          "qx_Pub_Progress_Finish",
          {{"Level", "7"}, {"Level_Coin", "120"}, {"Sum_Coin", "450"}},
          [](const R& r) { return r.EvaluationCompletes().size(); }},
-        {"ReportChaseTime", [](R& r) { r.ReportChaseTime(2.25f, 1); }, "qx_Pri_Progress_Chase",
+        {"ReportChaseTime",
+         [](R& r) { r.ReportChaseTime(2.25f, 1); },
+         "qx_Pri_Progress_Chase",
          {{"ChaseTime", "2.25"}, {"Level", "1"}},
          [](const R& r) { return r.ChaseTimes().size(); }},
-        {"ReportEnemyHit", [](R& r) { r.ReportEnemyHit(1, 3, 0.75f); }, "qx_Pri_Progress_Hit",
+        {"ReportEnemyHit",
+         [](R& r) { r.ReportEnemyHit(1, 3, 0.75f); },
+         "qx_Pri_Progress_Hit",
          {{"Level", "1"}, {"Hits_times", "3"}, {"Hit_interval", "0.75"}},
          [](const R& r) { return r.EnemyHits().size(); }},
-        {"ReportGuide", [](R& r) { r.ReportGuide(1, 2); }, "qx_Pri_Progress_Guide",
-         {{"Level", "1"}, {"Step", "2"}}, [](const R& r) { return r.GuideReports().size(); }},
-        {"ReportGuide3", [](R& r) { r.ReportGuide3(2); }, "qx_Pri_Progress_Guide3",
-         {{"Rank", "2"}}, [](const R& r) { return r.Guide3Ranks().size(); }},
-        {"ReportProgressTap", [](R& r) { r.ReportProgressTap(5); }, "qx_pri_Progress_Tap",
-         {{"Level", "5"}}, [](const R& r) { return r.ProgressTaps().size(); }},
-        {"ReportProgressStart", [](R& r) { r.ReportProgressStart(5); }, "qx_pub_Progress_Start",
+        {"ReportGuide",
+         [](R& r) { r.ReportGuide(1, 2); },
+         "qx_Pri_Progress_Guide",
+         {{"Level", "1"}, {"Step", "2"}},
+         [](const R& r) { return r.GuideReports().size(); }},
+        {"ReportGuide3",
+         [](R& r) { r.ReportGuide3(2); },
+         "qx_Pri_Progress_Guide3",
+         {{"Rank", "2"}},
+         [](const R& r) { return r.Guide3Ranks().size(); }},
+        {"ReportProgressTap",
+         [](R& r) { r.ReportProgressTap(5); },
+         "qx_pri_Progress_Tap",
+         {{"Level", "5"}},
+         [](const R& r) { return r.ProgressTaps().size(); }},
+        {"ReportProgressStart",
+         [](R& r) { r.ReportProgressStart(5); },
+         "qx_pub_Progress_Start",
          {{"Level", "5"}},
          [](const R& r) { return static_cast<std::size_t>(r.ProgressStartReports()); }},
-        {"ReportUpgrade", [](R& r) { r.ReportUpgrade(9, PlayerPropertyType::Bonus, 2, 0); },
+        {"ReportUpgrade",
+         [](R& r) { r.ReportUpgrade(9, PlayerPropertyType::Bonus, 2, 0); },
          "qx_pri_Progress_Upgrade",
          {{"Level", "9"}, {"UpgradeType", "Bonus"}, {"UpgradLevel", "2"}, {"Last_Coin", "0"}},
          [](const R& r) { return r.Upgrades().size(); }},
@@ -119,8 +143,7 @@ TEST_P(ReportOperationTest, SendsItsEventWithTheDefaultsThenItsKeysToBothService
     EXPECT_FALSE(report->Writer().CurrentEventName().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOperation, ReportOperationTest,
-                         ::testing::ValuesIn(OperationCases()),
+INSTANTIATE_TEST_SUITE_P(EveryOperation, ReportOperationTest, ::testing::ValuesIn(OperationCases()),
                          [](const auto& info) { return std::string(info.param.operation); });
 
 TEST(ReportEventNameTest, TheNamesOfTheConstantsHoldTheServicesTexts) {
@@ -174,8 +197,8 @@ TEST(ReportTextTest, TextsOfTheValues) {
     EXPECT_EQ(ReportText::Integer(-30), "-30");
     EXPECT_EQ(ReportText::Integer(9007199254740993LL), "9007199254740993");
     const std::vector<std::pair<float, std::string>> floats = {
-        {0.0f, "0"}, {3.0f, "3"}, {0.5f, "0.5"}, {0.1f, "0.1"}, {-2.75f, "-2.75"},
-        {1.0f / 3.0f, "0.33333334"}};
+        {0.0f, "0"},   {3.0f, "3"},       {0.5f, "0.5"},
+        {0.1f, "0.1"}, {-2.75f, "-2.75"}, {1.0f / 3.0f, "0.33333334"}};
     for (const auto& [value, text] : floats) {
         EXPECT_EQ(ReportText::Float(value), text) << value;
     }
@@ -204,8 +227,8 @@ TEST_P(ReportGameLaunchTest, RegistersOnTheFirstLaunchOnly) {
     std::vector<std::string> texts;
     for (const auto& event : attribution->EventsNamed("qx_Pub_Progress_Res")) {
         EXPECT_THAT(KeysOf(event.parameters),
-                    ElementsAre("TotalLoginTimes", "TotalGameLength", "Version",
-                                "GameVariantName", "DeviceID", "ComputeShaderSupport"));
+                    ElementsAre("TotalLoginTimes", "TotalGameLength", "Version", "GameVariantName",
+                                "DeviceID", "ComputeShaderSupport"));
         texts.push_back(*event.parameters.Find("ComputeShaderSupport"));
     }
     EXPECT_EQ(texts, c.registerTexts);
@@ -260,8 +283,7 @@ std::string MessageOf(const std::function<void()>& call) {
 TEST_F(ReportEventSystemTest, ReportingWithoutTheSaveDataIsAGameLogicError) {
     StartReports();
     const std::string needsData = "ReportEventSystem 需要 GameDataSystem";
-    EXPECT_EQ(MessageOf<GameLogicException>([&] { report->Writer().StartWrite("x"); }),
-              needsData);
+    EXPECT_EQ(MessageOf<GameLogicException>([&] { report->Writer().StartWrite("x"); }), needsData);
     EXPECT_EQ(MessageOf<GameLogicException>([&] { report->ReportLevelStart(1); }), needsData);
     EXPECT_EQ(MessageOf<GameLogicException>([&] { report->ReportGameLaunch(); }), needsData);
     EXPECT_TRUE(attribution->Events().empty());

@@ -61,9 +61,7 @@ protected:
     }
 
     // Writes the save the data system will load (a JSON object; empty is a fresh player).
-    void WriteSave(const std::string& json) {
-        std::ofstream(dataFolder / "save.dat") << json;
-    }
+    void WriteSave(const std::string& json) { std::ofstream(dataFolder / "save.dat") << json; }
     // The save-data system on the save written so far (its launch count goes up by one).
     GameDataSystem* StartData() {
         data = SystemBase::New<GameDataSystem>([] { return 1700000000.0; });
