@@ -119,7 +119,7 @@ protected:
     fs::path root;
 };
 
-TEST_F(AnalyticsTest, TheGameReadsTheDeveloperKeyFromTheSettingOfThisTree) {
+TEST_F(AnalyticsTest, TheGameReadsItsReportSettingFromTheCopiedTree) {
     // Without this the key checks below would prove nothing: a broken setting in the copy
     // must be what the game complains about.
     fs::path setting = root / "game" / "assets" / "Game" / "Setting" / "ReportSetting.asset";
