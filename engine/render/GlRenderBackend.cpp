@@ -114,6 +114,8 @@ GlRenderBackend::GlRenderBackend() {
             "the renderer needs OpenGL 3.3 or OpenGL ES 3.0; this context is " +
             GlString(GL_VERSION));
     }
+    supportsComputeShaders_ =
+        desktop ? version >= 43 || epoxy_has_gl_extension("GL_ARB_compute_shader") : version >= 31;
     surface_ = GlProgram::Build("surface", glsl::kSurfaceVertex, glsl::kSurfaceFragment);
     depth_ = GlProgram::Build("shadow depth", glsl::kDepthVertex, glsl::kDepthFragment);
     blit_ = GlProgram::Build("blit", glsl::kBlitVertex, glsl::kBlitFragment);

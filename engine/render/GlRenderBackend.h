@@ -27,6 +27,8 @@ public:
 
     bool DrawsNothing() const override { return false; }
     std::string Description() const override;
+    // GL 4.3, GL_ARB_compute_shader, or ES 3.1; the renderer itself draws without them.
+    bool SupportsComputeShaders() const override { return supportsComputeShaders_; }
     void BeginFrame(int screenWidth, int screenHeight) override;
     void EndFrame() override;
     void PrepareTexture(const RenderTexture& texture) override;
@@ -74,6 +76,7 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     bool framesDrawn_ = false;
+    bool supportsComputeShaders_ = false;
 };
 
 }  // namespace engine

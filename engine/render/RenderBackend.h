@@ -47,6 +47,9 @@ public:
     virtual bool DrawsNothing() const = 0;
     // For logs: "null", or the GL version and device.
     virtual std::string Description() const = 0;
+    // Whether the device could run compute shaders (the analytics report it); false without
+    // a GPU.
+    virtual bool SupportsComputeShaders() const { return false; }
 
     // Starts a frame on a screen of the given size, cleared to black (the bars around a
     // pillar-boxed picture).

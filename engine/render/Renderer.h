@@ -79,6 +79,7 @@ public:
 
     bool IsNull() const { return backend_->DrawsNothing(); }
     RenderBackend& Backend() { return *backend_; }
+    bool SupportsComputeShaders() const { return backend_->SupportsComputeShaders(); }
 
     // One frame; the host calls it in the render phase and presents afterwards.
     void Render();

@@ -8,6 +8,7 @@
 #include "engine/async/WhenAll.h"
 
 #include "engine/assets/BytesAsset.h"
+#include "engine/core/Application.h"
 #include "framework/resource/BaseComponent.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/ui/UIComponent.h"
@@ -25,6 +26,7 @@
 #include "game/kernel/GameLogicException.h"
 #include "game/kernel/SystemBase.h"
 #include "game/quality/QualitySystem.h"
+#include "game/report/DesktopReportClients.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UISystem.h"
@@ -76,7 +78,9 @@ engine::Task<> GameStartUtility::GameStartUpAsync() {
     SystemBase::New<CoroutineSystem>();
     SystemBase::New<DebugConsoleSystem>();
     SystemBase::New<QualitySystem>();
-    SystemBase::New<ReportEventSystem>();
+    // The analytics clients keep their events beside the save, in the player's data folder.
+    SystemBase::New<ReportEventSystem>(
+        CreateDesktopReportClients(engine::Application::PersistentDataPath()));
     std::vector<engine::Task<GameUIFormLogic*>> opens;
     opens.push_back(UIUtility::OpenFormAsync(UIFormType::BlackForm()));
     auto allOpen = engine::WhenAll(std::move(opens));

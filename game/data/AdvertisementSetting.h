@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/assets/Record.h"
+#include "game/utility/PlatformUtility.h"
 
 namespace game {
 
@@ -13,8 +14,8 @@ namespace game {
 // Read-only for the game.
 class AdvertisementSetting {
 public:
-    // The desktop and Android builds use the Android placements.
-    static constexpr bool RunningOnIPhone() { return false; }
+    // Every platform but the iPhone uses the Android placements (the desktop builds too).
+    static bool RunningOnIPhone() { return PlatformUtility::IsIPhone(); }
 
     // Application key of the ad network.
     const std::string& Key() const { return key_; }

@@ -1,8 +1,9 @@
 #include "game/level/LevelFirstLoadNode.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 
+#include "engine/core/Time.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/LevelContentSettingSystem.h"
 #include "game/level/GameUtility.h"
@@ -48,7 +49,9 @@ engine::Task<void> LevelFirstLoadNode::LoadAsync() {
         co_return;
     }
     UIUtility::HideBlackMask(kFadeSeconds);
-    const auto started = std::chrono::steady_clock::now();
+    // The engine's real-time clock: headless it is the simulated one, so a seeded run
+    // reports the same load time every time.
+    const double started = engine::Time::RealtimeSinceStartup();
 
     co_await LoadLevelContentAsync();
     if (life.expired()) {
@@ -63,11 +66,12 @@ engine::Task<void> LevelFirstLoadNode::LoadAsync() {
     loadingForm_ = nullptr;
     UIUtility::HideBlackMask(kFadeSeconds);
 
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
+    const auto elapsedMilliseconds =
+        std::llround((engine::Time::RealtimeSinceStartup() - started) * 1000.0);
     if (ReportEventSystem* report = ReportEventSystem::Get()) {
         const GameDataSystem* data = GameDataSystem::Get();
-        report->ReportLoginLoadingTime(elapsed.count(), data != nullptr ? data->CurrentLevel() : 0);
+        report->ReportLoginLoadingTime(elapsedMilliseconds,
+                                       data != nullptr ? data->CurrentLevel() : 0);
     }
     ExitProcedure(0);
 }

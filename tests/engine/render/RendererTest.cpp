@@ -371,5 +371,10 @@ TEST_F(RendererTest, ScreenshotToAnUnwritablePathNamesIt) {
     }
 }
 
+TEST_F(RendererTest, TheTestContextOffersComputeShaders) {
+    // The offscreen driver makes an OpenGL 4.5 core context on llvmpipe.
+    EXPECT_TRUE(GetRenderer().SupportsComputeShaders()) << GetRenderer().Backend().Description();
+}
+
 }  // namespace
 }  // namespace engine::testing

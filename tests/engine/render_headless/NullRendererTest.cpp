@@ -45,6 +45,7 @@ TEST_F(NullRendererTest, DrawsNothingCountsNothingAndRunsNoPasses) {
     EXPECT_EQ(renderer->Stats().camerasRendered, 0);
     EXPECT_EQ(passes, 0);
     EXPECT_TRUE(renderer->ReadPixels().Empty());
+    EXPECT_FALSE(renderer->SupportsComputeShaders());
 }
 
 TEST_F(NullRendererTest, ScreenshotFailsNamingThePath) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "engine/assets/ReadContext.h"
 #include "engine/assets/Record.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
 #include "game/events/OnPlayerReachFinishLineEventArgs.h"
@@ -35,6 +40,12 @@ protected:
                 R"({"tapToStartTimeScale": 0.1, "tapToStartTimeScaleBackTime": 0.5})"),
             setting, ctx);
         SettingUtility::SetGameSetting(&setting);
+        // Reports carry the save data's defaults, so the save data is there, in a scratch folder.
+        char pattern[] = "/tmp/lanechase-racing-node-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dataFolder = pattern;
+        engine::Application::SetPersistentDataPath(dataFolder.string());
+        SystemBase::New<GameDataSystem>([] { return 1700000000.0; });
         report = SystemBase::New<ReportEventSystem>();
         engine::Time::SetTimeScale(0.1f);
     }
@@ -42,6 +53,9 @@ protected:
         engine::TweenManager::Instance().KillAll();
         SettingUtility::SetGameSetting(nullptr);
         SpineFixture::TearDown();
+        engine::Application::Reset();
+        std::error_code error;
+        std::filesystem::remove_all(dataFolder, error);
     }
 
     void Touch() {
@@ -50,6 +64,7 @@ protected:
     }
 
     GameSetting setting;
+    std::filesystem::path dataFolder;
     ReportEventSystem* report = nullptr;
 };
 
