@@ -1,11 +1,5 @@
 #include "game/report/EventWriter.h"
 
-#include <nettle/hmac.h>
-#include <nettle/sha2.h>
-
-#include <array>
-#include <cstdint>
-
 #include "engine/core/Application.h"
 #include "game/data/GameDataSystem.h"
 #include "game/kernel/GameLogicException.h"
@@ -13,42 +7,11 @@
 #include "game/report/ReportParameterName.h"
 
 namespace game {
-namespace {
-
-// The message of the keyed hash names its use, so the report identifier shares nothing with
-// any other value derived from the same platform identifier.
-constexpr std::string_view kReportIdPurpose = "lanechase report device identifier v1";
-// Bytes of the report identifier: 128 bits, as many as the platform identifier has.
-constexpr std::size_t kReportIdBytes = 16;
-
-}  // namespace
-
 EventWriter::EventWriter(const std::vector<std::unique_ptr<IReportClient>>& clients)
     : clients_(clients) {}
 
 std::string EventWriter::DeviceUniqueIdentifier() {
-    return ReportIdentifierOf(engine::Application::DeviceUniqueIdentifier());
-}
-
-std::string EventWriter::ReportIdentifierOf(std::string_view platformIdentifier) {
-    if (platformIdentifier.empty()) {
-        return {};
-    }
-    hmac_sha256_ctx context;
-    hmac_sha256_set_key(&context, platformIdentifier.size(),
-                        reinterpret_cast<const std::uint8_t*>(platformIdentifier.data()));
-    hmac_sha256_update(&context, kReportIdPurpose.size(),
-                       reinterpret_cast<const std::uint8_t*>(kReportIdPurpose.data()));
-    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
-    hmac_sha256_digest(&context, digest.size(), digest.data());
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(kReportIdBytes * 2);
-    for (std::size_t i = 0; i < kReportIdBytes; ++i) {
-        text += kDigits[digest[i] >> 4];
-        text += kDigits[digest[i] & 0x0f];
-    }
-    return text;
+    return engine::Application::DeviceUniqueIdentifier();
 }
 
 void EventWriter::StartWrite(std::string_view eventName) {

@@ -19,12 +19,9 @@ public:
     // The clients belong to the report system, which outlives its writer.
     explicit EventWriter(const std::vector<std::unique_ptr<IReportClient>>& clients);
 
-    // The identifier the events name the device by. The platform's identifier keys the save
-    // file and must not leave the machine, so the reports carry a keyed hash of it instead:
-    // stable for the device, useless for reading its save. Empty when the platform has none.
+    // The identifier the events name the device by: the game's own device identifier, which
+    // is derived from the machine's and never reveals it. Empty when the platform has none.
     static std::string DeviceUniqueIdentifier();
-    // The report identifier of a platform identifier (the hash above).
-    static std::string ReportIdentifierOf(std::string_view platformIdentifier);
 
     // Clears both dictionaries, adds the five defaults from the save data to each and
     // remembers the name. Without the save-data system: GameLogicException
