@@ -235,13 +235,8 @@ void World::QueueComponentDestroy(Component* component) {
     destroyedComponents_.push_back(component);
 }
 
-void World::DestroyObjectNow(GameObject* object) {
-    // Children first, so a parent's OnDestroy still sees a consistent (empty) subtree.
-    while (!object->GetTransform().Children().empty()) {
-        GameObject& child = object->GetTransform().Children().back()->GetGameObject();
-        child.destroying_ = true;
-        DestroyObjectNow(&child);
-    }
+void World::DisableSubtreeForDestroy(GameObject* object) {
+    object->destroying_ = true;
     for (auto& component : object->components_) {
         component->destroying_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
@@ -251,6 +246,24 @@ void World::DestroyObjectNow(GameObject* object) {
             }
             behaviours_.Remove(b);
         }
+    }
+    // Copied: a disable callback may reparent or destroy a child.
+    const std::vector<Transform*> children = object->GetTransform().Children();
+    for (Transform* child : children) {
+        DisableSubtreeForDestroy(&child->GetGameObject());
+    }
+}
+
+void World::DestroyObjectNow(GameObject* object) {
+    // Parents are disabled first, while their whole subtree still exists, so a disable
+    // callback may still touch its children (an entity resetting its body parts).
+    // (Within the destroy recursion below this finds nothing left to disable.)
+    DisableSubtreeForDestroy(object);
+    // Children are destroyed first, so a parent's OnDestroy sees a consistent (empty) subtree.
+    while (!object->GetTransform().Children().empty()) {
+        GameObject& child = object->GetTransform().Children().back()->GetGameObject();
+        child.destroying_ = true;
+        DestroyObjectNow(&child);
     }
     for (auto& component : object->components_) {
         try {

@@ -87,6 +87,8 @@ private:
     void QueueComponentDestroy(Component* component);
     void QueueObjectDestroy() { hasDestroyedObjects_ = true; }
     void DestroyObjectNow(GameObject* object);
+    // Marks the subtree as being destroyed and disables its behaviours, parents first.
+    void DisableSubtreeForDestroy(GameObject* object);
     template <typename Call>
     void RunStartingPass(const char* what, Call call);
 

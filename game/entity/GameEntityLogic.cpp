@@ -328,6 +328,15 @@ void GameEntityLogic::OnHide(bool isShutdown, void* userData) {
     componentEventPool_.Clear();
 }
 
+void GameEntityLogic::OnDisable() {
+    framework::EntityLogic::OnDisable();
+    // An entity destroyed while shown drops its components now, while its body parts still
+    // exist: their detach resets those parts, and the children go before OnDestroy.
+    if (IsDestroying() && !shutdown_) {
+        RemoveAllComponents();
+    }
+}
+
 void GameEntityLogic::OnDestroy() {
     // After a shutdown hide the services the components talk to are going away, so the
     // components are only dropped (by the destructor); otherwise they get their detach.

@@ -103,6 +103,7 @@ protected:
     void OnHide(bool isShutdown, void* userData) override;
     void OnShow(void* userData) override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/MathTypes.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -96,6 +98,38 @@ TEST_F(GameObjectTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_TRUE(Journal().empty());
     World::Instance().FlushDestroyed();
     EXPECT_EQ(Journal(), (Lines{"c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(World::Instance().ObjectCount(), 0u);
+}
+
+// Resets its first child's position when disabled, as an entity resets its body parts.
+class ChildResetter : public Behaviour {
+protected:
+    void OnDisable() override {
+        Transform& self = GetGameObject().GetTransform();
+        Journal().push_back(self.Children().empty() ? "parent.OnDisable without children"
+                                                    : "parent.OnDisable with children");
+        if (!self.Children().empty()) {
+            self.Children().front()->SetLocalPosition(Vector3(0.0f));
+        }
+    }
+    void OnDestroy() override { Journal().push_back("parent.OnDestroy"); }
+};
+
+TEST_F(GameObjectTest, DestroyDisablesParentsFirstWhileTheirChildrenStillExist) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C");
+    GameObject* grandchild = GameObject::Create("G");
+    child->GetTransform().SetParent(&parent->GetTransform());
+    grandchild->GetTransform().SetParent(&child->GetTransform());
+    parent->AddComponent<ChildResetter>();
+    child->AddComponent<Recorder>("c");
+    grandchild->AddComponent<Recorder>("g");
+    Journal().clear();
+    GameObject::Destroy(parent);
+    World::Instance().FlushDestroyed();
+    // Disables run top-down over the whole tree, then destroys bottom-up.
+    EXPECT_EQ(Journal(), (Lines{"parent.OnDisable with children", "c.OnDisable", "g.OnDisable",
+                                "g.OnDestroy", "c.OnDestroy", "parent.OnDestroy"}));
     EXPECT_EQ(World::Instance().ObjectCount(), 0u);
 }
 
