@@ -74,6 +74,8 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     bool framesDrawn_ = false;
+    // Cleared by the first half-float target the driver refuses.
+    bool halfFloatTargets_ = true;
 };
 
 }  // namespace engine
