@@ -90,6 +90,16 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             if (!value(action))
                 return result;
             o.consoleActions.push_back(action);
+        } else if (arg == "--quality") {
+            int level = 0;
+            if (!value(text))
+                return result;
+            if (!ParseNumber(text, level) || level < 0) {
+                result.error =
+                    "--quality needs a quality level number from 0 on, got '" + text + "'";
+                return result;
+            }
+            o.quality = level;
         } else {
             result.error = "unknown option '" + arg + "' (see --help)";
             return result;
@@ -110,6 +120,8 @@ std::string LaunchOptionsHelp() {
            "  --at-frame N            ... at frame N (default 1)\n"
            "  --editor                keep the save file as plain JSON\n"
            "  --console-action NAME   run a developer-console action at start-up\n"
+           "  --quality N             play at quality level N (0 = best) and hold it for the\n"
+           "                          run; it is saved, so later runs start there too\n"
            "  --help                  show this text\n";
 }
 

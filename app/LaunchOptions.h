@@ -18,6 +18,8 @@ struct LaunchOptions {
     std::string screenshotFile;
     int screenshotFrame = 1;
     std::vector<std::string> consoleActions;
+    // A quality level to play the run at; the launcher checks it against the configured ones.
+    std::optional<int> quality;
     bool showHelp = false;
 };
 

@@ -1,8 +1,8 @@
 #include "app/Launcher.h"
 
 #include "app/Autopilot.h"
-#include "app/RaceWatch.h"
 #include "app/KeyboardPointer.h"
+#include "app/RaceWatch.h"
 
 #include <SDL.h>
 
@@ -264,6 +264,25 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
                "display the offscreen driver is used)\n";
         return 2;
     }
+    if (options.quality) {
+        int count = 0;
+        try {
+            count = game::GameBootstrap::QualityLevelCount();
+        } catch (const std::exception& e) {
+            err << "lanechase: " << e.what() << "\n";
+            return 1;
+        }
+        if (*options.quality >= count) {
+            err << "lanechase: --quality " << *options.quality
+                << " is not a configured quality level (";
+            if (count > 0) {
+                err << "0 to " << count - 1 << ")\n";
+            } else {
+                err << "the quality settings configure none)\n";
+            }
+            return 2;
+        }
+    }
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
@@ -276,6 +295,7 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     // sound device, the null backend it falls back to).
     engine::AudioDevice::Instance().Open(options.headless ? engine::AudioBackend::Null
                                                           : engine::AudioBackend::Mixer);
+    game::GameBootstrap::SetForcedQualityLevel(options.quality);
     game::GameBootstrap::CreateStartScene();
     game::GameBootstrap::Launch();
 

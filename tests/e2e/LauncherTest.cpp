@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -95,6 +96,39 @@ TEST(LauncherTest, AScreenshotNeedsTheRenderer) {
     const RunResult run = RunLanechase("--headless --frames 5 --screenshot x.png");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("--screenshot needs the renderer"), std::string::npos) << run.output;
+}
+
+TEST(LauncherTest, AQualityLevelBeyondTheConfiguredOnesExitsWithTwo) {
+    const RunResult run = RunLanechase("--headless --frames 5 --quality 3");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--quality 3 is not a configured quality level (0 to 2)"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(LauncherTest, AForcedQualityLevelIsSavedSoTheNextRunStartsThere) {
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-quality-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::remove_all(folder);
+    const auto savedLevel = [&folder] {
+        std::ifstream in(folder + "/save.dat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("\"QualityLevel\"");
+        int level = -1;
+        if (at != std::string::npos) {
+            std::sscanf(text.c_str() + text.find(':', at) + 1, "%d", &level);
+        }
+        return level;
+    };
+
+    const RunResult forced =
+        RunLanechase("--headless --editor --frames 30 --quality 1 --data-dir " + folder);
+    EXPECT_EQ(forced.exitCode, 0) << forced.output;
+    EXPECT_EQ(savedLevel(), 1);
+    const RunResult next = RunLanechase("--headless --editor --frames 30 --data-dir " + folder);
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(savedLevel(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(LauncherTest, HeadlessAutoplayTapsThroughToTheRaceAndSteers) {
