@@ -108,9 +108,12 @@ void QualitySystem::ApplyConfig(const QualityConfig& config) {
     const double aspect = width > 0 && height > 0
                               ? static_cast<double>(height) / static_cast<double>(width)
                               : 1.0 / CommonUtility::kDesignAspect;
+    // Drawn straight to the screen the 3D scene is this wide (the render scale caps it); a
+    // level at least as wide would only make a texture bigger than what it is stretched onto.
+    const int directWidth = std::min(width, MaxResolution);
+    const int renderWidth = config.Resolution() < directWidth ? config.Resolution() : MaxResolution;
     gameCameraPreferRenderingSize_ = glm::ivec2(
-        config.Resolution(),
-        static_cast<int>(std::lround(aspect * static_cast<double>(config.Resolution()))));
+        renderWidth, static_cast<int>(std::lround(aspect * static_cast<double>(renderWidth))));
     if (IGameMainCameraLink* camera = GameMainCameraLink::Current()) {
         camera->ApplyRenderSize(gameCameraPreferRenderingSize_);
     }

@@ -69,7 +69,10 @@ public:
     float DegradeTimer() const { return degradeTimer_; }
 
     // The size the main camera should draw at: the current level's width and a height that
-    // keeps the 9:16 area's proportions. The full-quality size until a level is applied.
+    // keeps the 9:16 area's proportions. A level at least as wide as the 3D scene drawn
+    // straight to the screen (the 9:16 area, at most MaxResolution) asks for MaxResolution,
+    // which the camera takes as "straight to the screen". The full-quality size until a level
+    // is applied.
     glm::ivec2 GameCameraPreferRenderingSize() const { return gameCameraPreferRenderingSize_; }
 
     // The width of the screen's 9:16 area in pixels: the screen's width, or on a screen wider

@@ -177,7 +177,10 @@ TEST_F(QualitySystemTest, ScreensWiderThanMaxResolutionAreScaledDownAndEachLevel
         {2160, 3840, 0.5f, {{1080, 1920}, {720, 1280}, {480, 853}}},
         // A taller phone keeps its own proportions.
         {1080, 2400, 1.0f, {{1080, 2400}, {720, 1600}, {480, 1067}}},
-        {540, 960, 1.0f, {{1080, 1920}, {720, 1280}, {480, 853}}},
+        // A small window shows the 3D scene 540 wide: a level 720 wide would only draw more
+        // than it shows, so it draws straight to the screen as well.
+        {540, 960, 1.0f, {{1080, 1920}, {1080, 1920}, {480, 853}}},
+        {720, 1280, 1.0f, {{1080, 1920}, {1080, 1920}, {480, 853}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
