@@ -54,14 +54,21 @@ void QualitySystem::OnEnable() {
     currentQualityLevel_ = std::clamp(level, 0, std::max(0, static_cast<int>(configs_.size()) - 1));
 
     urpAssetModifier_ = UrpAssetModifier();
-    const int width = NineBySixteenWidth(engine::Screen::Width(), engine::Screen::Height());
-    if (width > MaxResolution) {
-        urpAssetModifier_.SetRenderScale(static_cast<float>(MaxResolution) /
-                                         static_cast<float>(width));
+    const float cap = RenderScaleCap();
+    if (cap < 1.0f) {
+        urpAssetModifier_.SetRenderScale(cap);
     }
     if (!configs_.empty()) {
         ApplyQualityLevel(currentQualityLevel_);
     }
+}
+
+float QualitySystem::RenderScaleCap() {
+    screenWidth_ = engine::Screen::Width();
+    screenHeight_ = engine::Screen::Height();
+    const int width = NineBySixteenWidth(screenWidth_, screenHeight_);
+    return width > MaxResolution ? static_cast<float>(MaxResolution) / static_cast<float>(width)
+                                 : 1.0f;
 }
 
 void QualitySystem::OnDisable() {
@@ -134,6 +141,14 @@ void QualitySystem::MeasureFrame(float realElapseSeconds) {
 }
 
 void QualitySystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    // A minimised window (no size) keeps what it had until it comes back.
+    if ((engine::Screen::Width() != screenWidth_ || engine::Screen::Height() != screenHeight_) &&
+        engine::Screen::Width() > 0 && engine::Screen::Height() > 0) {
+        urpAssetModifier_.SetRenderScale(RenderScaleCap());
+        if (hasConfig_) {
+            ApplyConfig(currentConfig_);
+        }
+    }
     MeasureFrame(realElapseSeconds);
 
     const bool lastLevel = currentQualityLevel_ >= static_cast<int>(configs_.size()) - 1;

@@ -39,7 +39,8 @@ public:
     void OnEnable() override;
     // Gives the renderer its full render scale back.
     void OnDisable() override;
-    // elapseSeconds is scaled, realElapseSeconds the real frame time, both in seconds.
+    // elapseSeconds is scaled, realElapseSeconds the real frame time, both in seconds. A window
+    // that changed size gets the render scale cap and the level's size again first.
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     // Applies the config at index level, stores level as the saved quality level (a change is
@@ -81,6 +82,9 @@ public:
 
 private:
     void ApplyConfig(const QualityConfig& config);
+    // The render scale that keeps the 9:16 area of the screen at most MaxResolution wide; 1
+    // when it is no wider. Remembers the screen size it was worked out for.
+    float RenderScaleCap();
     void MeasureFrame(float realElapseSeconds);
 
     std::array<float, SmoothFrameCount> frameElapseSeconds_{};
@@ -98,6 +102,9 @@ private:
     UrpAssetModifier urpAssetModifier_;
     std::vector<QualityConfig> configs_;
     bool forced_ = false;
+    // The screen size, in pixels, the render scale and the rendering size were worked out for.
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
 };
 
 }  // namespace game

@@ -237,6 +237,32 @@ TEST_F(QualitySystemTest, TheMainCameraDrawsAtTheLevelsSize) {
     EXPECT_EQ(main->TargetRenderTexture(), nullptr);
 }
 
+TEST_F(QualitySystemTest, AResizedWindowGetsTheCapAndTheLevelsSizeAgain) {
+    engine::Screen::SetSize(540, 960);
+    QualitySystem* quality = SystemBase::New<QualitySystem>();
+    GameMainCamera* main = MakeCameras();
+    quality->ApplyQualityLevel(1);
+    EXPECT_EQ(main->TargetRenderTexture(), nullptr) << "720 is wider than the window shows";
+
+    engine::Screen::SetSize(1440, 2560);
+    quality->OnUpdate(1.0f / 60.0f, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(RenderSettings::RenderScale(), 0.75f);
+    ASSERT_NE(main->TargetRenderTexture(), nullptr);
+    EXPECT_EQ(main->TargetRenderTexture()->Width(), 720);
+    EXPECT_EQ(main->TargetRenderTexture()->Height(), 1280);
+
+    // Wide: the UI camera that shows the picture keeps the 9:16 middle.
+    engine::Screen::SetSize(1200, 1920);
+    quality->OnUpdate(1.0f / 60.0f, 1.0f / 60.0f);
+    engine::World::Instance().RunUpdate();
+    EXPECT_FLOAT_EQ(RenderSettings::RenderScale(), 1.0f);
+    EXPECT_NEAR(UICamera::Current()->Camera()->Rect().width, 0.9f, 1e-6f);
+    engine::Screen::SetSize(540, 960);
+    engine::World::Instance().RunUpdate();
+    EXPECT_EQ(UICamera::Current()->Camera()->Rect(), engine::Rect(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(quality->CurrentQualityLevel(), 1);
+}
+
 TEST_F(QualitySystemTest, ConfigsAreSortedBestFirstAndOnlyConfiguredLevelsApply) {
     QualitySetting setting;
     engine::ReadContext ctx("QualitySetting", engine::ReadMode::Strict);
