@@ -13,6 +13,9 @@ struct LaunchOptions {
     bool editor = false;
     std::optional<int> frames;
     std::optional<double> seconds;
+    // Seconds every frame lasts, window or not; empty: the headless 1/60 s, or the window's
+    // real frame time.
+    std::optional<float> frameTime;
     std::optional<unsigned> seed;
     std::string dataDir;
     std::string screenshotFile;

@@ -162,7 +162,7 @@ std::unique_ptr<Autopilot> MakeAutopilot(const LaunchOptions& options) {
 }
 
 int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot* pilot) {
-    engine::HeadlessHost host;
+    engine::HeadlessHost host(options.frameTime.value_or(engine::HeadlessHost::kDefaultFrameTime));
     engine::MainLoop::Instance().SetInputHook([pilot] {
         if (pilot != nullptr) {
             pilot->UpdateThisFrame();
@@ -235,7 +235,11 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto frameTime = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
-        loop.RunFrame(frames == 0 ? 1.0f / 60.0f : frameTime);
+        if (options.frameTime) {
+            loop.RunFrame(*options.frameTime);
+        } else {
+            loop.RunFrame(frames == 0 ? 1.0f / 60.0f : frameTime);
+        }
         window->SwapBuffers();
         if (offscreen) {
             // No display, no vsync: keep to 60 frames a second instead of spinning.

@@ -111,7 +111,7 @@ void QualitySystem::ApplyConfig(const QualityConfig& config) {
 
     const int width = NineBySixteenWidth(engine::Screen::Width(), engine::Screen::Height());
     const int height = engine::Screen::Height();
-    // A minimised window has no proportions; the design's 9:16 stands in.
+    // A minimised window has no proportions; the portrait 9:16 layout stands in.
     const double aspect = width > 0 && height > 0
                               ? static_cast<double>(height) / static_cast<double>(width)
                               : 1.0 / CommonUtility::kDesignAspect;

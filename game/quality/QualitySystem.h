@@ -31,7 +31,7 @@ public:
     // The full-quality size of the game camera's picture, in pixels. Its width is what the
     // main camera treats as "draw straight to the screen".
     static constexpr glm::ivec2 kFullRenderingSize{1080, 1920};
-    // What the race average starts from.
+    // Frames per second the race average starts from.
     static constexpr float kRaceAverageStartFrameRate = 30.0f;
 
     // Sorts the levels, takes the saved level (kept within the configured ones), caps the

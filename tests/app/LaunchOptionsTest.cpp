@@ -7,9 +7,10 @@ namespace {
 
 TEST(LaunchOptionsTest, ReadsEveryOption) {
     const ParseResult r = ParseLaunchOptions(
-        {"--headless", "--autoplay", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/x",
-         "--screenshot", "shot.png", "--at-frame", "30", "--editor", "--console-action",
-         "ClearSaveData", "--seconds", "2.5", "--quality", "2"});
+        {"--headless", "--autoplay",       "--frames",      "120",       "--seed",     "7",
+         "--data-dir", "/tmp/x",           "--screenshot",  "shot.png",  "--at-frame", "30",
+         "--editor",   "--console-action", "ClearSaveData", "--seconds", "2.5",        "--quality",
+         "2",          "--frame-time",     "0.025"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.autoplay);
@@ -22,6 +23,7 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.seconds, 2.5);
     EXPECT_EQ(r.options.consoleActions, std::vector<std::string>{"ClearSaveData"});
     EXPECT_EQ(r.options.quality, 2);
+    EXPECT_FLOAT_EQ(r.options.frameTime.value_or(0.0f), 0.025f);
 }
 
 TEST(LaunchOptionsTest, DefaultsNeedNoArguments) {
@@ -50,6 +52,9 @@ TEST(LaunchOptionsTest, BadArgumentsAreNamedInTheError) {
         {{"--quality", "low"}, "'low'"},
         {{"--quality", "-1"}, "'-1'"},
         {{"--quality", "1.5"}, "'1.5'"},
+        {{"--frame-time", "0"}, "'0'"},
+        {{"--frame-time", "2"}, "'2'"},
+        {{"--frame-time", "fast"}, "'fast'"},
     };
     for (const Case& c : cases) {
         const ParseResult r = ParseLaunchOptions(c.args);

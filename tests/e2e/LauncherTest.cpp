@@ -131,6 +131,56 @@ TEST(LauncherTest, AForcedQualityLevelIsSavedSoTheNextRunStartsThere) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(LauncherTest, ASlowFrameClockDegradesTheQualityForGood) {
+    struct Case {
+        const char* frameTime;
+        int savedLevel;
+    };
+    // 60 frames a second holds the best level, 40 falls short of its 45, 25 also of the
+    // next level's 35.
+    const Case cases[] = {{"0.0166667", 0}, {"0.025", 1}, {"0.04", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameTime);
+        const std::string folder = ::testing::TempDir() + "lanechase-e2e-clock-" +
+                                   std::to_string(static_cast<long>(::getpid()));
+        std::filesystem::remove_all(folder);
+        const RunResult run =
+            RunLanechase(std::string("--headless --autoplay --editor --seed 2 --seconds 40 ") +
+                         "--frame-time " + c.frameTime + " --data-dir " + folder);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::ifstream in(folder + "/save.dat");
+        const std::string save((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(save.find("\"QualityLevel\": " + std::to_string(c.savedLevel)), std::string::npos)
+            << save;
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST(LauncherTest, AWindowRunWithAFrameClockRepeatsFrameForFrame) {
+    // Each run from a fresh save, so both start from the same state.
+    const std::string base = ::testing::TempDir() + "lanechase-e2e-clock-window-" +
+                             std::to_string(static_cast<long>(::getpid()));
+    std::string frames[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string folder = base + "-" + std::to_string(i);
+        const std::string shot = folder + ".png";
+        std::filesystem::remove_all(folder);
+        std::remove(shot.c_str());
+        const RunResult run = RunLanechase(
+            "--autoplay --seed 1 --frame-time 0.0166667 --frames 121 --at-frame 120 "
+            "--screenshot " +
+            shot + " --data-dir " + folder);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::ifstream in(shot, std::ios::binary);
+        frames[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::filesystem::remove_all(folder);
+        std::remove(shot.c_str());
+    }
+    EXPECT_FALSE(frames[0].empty());
+    EXPECT_TRUE(frames[0] == frames[1]) << "the two frames differ";
+}
+
 TEST(LauncherTest, HeadlessAutoplayTapsThroughToTheRaceAndSteers) {
     const RunResult run = RunLanechase("--headless --autoplay --seconds 20 --seed 2");
     EXPECT_EQ(run.exitCode, 0) << run.output;
