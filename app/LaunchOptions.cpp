@@ -63,6 +63,18 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.seconds = seconds;
+        } else if (arg == "--frame-time") {
+            double frameTime = 0;
+            if (!value(text))
+                return result;
+            // Longer frames than a second would be cut to a third of one by the game's clock.
+            if (!ParseNumber(text, frameTime) || !(frameTime > 0.0) || frameTime > 1.0) {
+                result.error =
+                    "--frame-time needs a frame length in seconds above 0 and at most 1, got '" +
+                    text + "'";
+                return result;
+            }
+            o.frameTime = static_cast<float>(frameTime);
         } else if (arg == "--seed") {
             unsigned seed = 0;
             if (!value(text))
@@ -90,6 +102,16 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             if (!value(action))
                 return result;
             o.consoleActions.push_back(action);
+        } else if (arg == "--quality") {
+            int level = 0;
+            if (!value(text))
+                return result;
+            if (!ParseNumber(text, level) || level < 0) {
+                result.error =
+                    "--quality needs a quality level number from 0 on, got '" + text + "'";
+                return result;
+            }
+            o.quality = level;
         } else {
             result.error = "unknown option '" + arg + "' (see --help)";
             return result;
@@ -105,11 +127,16 @@ std::string LaunchOptionsHelp() {
            "  --frames N              stop after N frames\n"
            "  --seconds S             stop after S seconds of real (headless: simulated) time\n"
            "  --seed N                fix the random seed so a run repeats\n"
+           "  --frame-time S          every frame lasts S seconds, in the window too, so a\n"
+           "                          window run repeats frame for frame (and the frame rate\n"
+           "                          the quality levels see is 1/S)\n"
            "  --data-dir DIR          keep the save file and the analytics log in DIR\n"
            "  --screenshot FILE       write a PNG of the composed frame ...\n"
            "  --at-frame N            ... at frame N (default 1)\n"
            "  --editor                keep the save file as plain JSON\n"
            "  --console-action NAME   run a developer-console action at start-up\n"
+           "  --quality N             play at quality level N (0 = best) and hold it for the\n"
+           "                          run; it is saved, so later runs start there too\n"
            "  --help                  show this text\n";
 }
 

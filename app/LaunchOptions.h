@@ -13,11 +13,16 @@ struct LaunchOptions {
     bool editor = false;
     std::optional<int> frames;
     std::optional<double> seconds;
+    // Seconds every frame lasts, window or not; empty: the headless 1/60 s, or the window's
+    // real frame time.
+    std::optional<float> frameTime;
     std::optional<unsigned> seed;
     std::string dataDir;
     std::string screenshotFile;
     int screenshotFrame = 1;
     std::vector<std::string> consoleActions;
+    // A quality level to play the run at; the launcher checks it against the configured ones.
+    std::optional<int> quality;
     bool showHelp = false;
 };
 

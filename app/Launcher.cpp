@@ -1,8 +1,8 @@
 #include "app/Launcher.h"
 
 #include "app/Autopilot.h"
-#include "app/RaceWatch.h"
 #include "app/KeyboardPointer.h"
+#include "app/RaceWatch.h"
 
 #include <SDL.h>
 
@@ -162,7 +162,7 @@ std::unique_ptr<Autopilot> MakeAutopilot(const LaunchOptions& options) {
 }
 
 int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot* pilot) {
-    engine::HeadlessHost host;
+    engine::HeadlessHost host(options.frameTime.value_or(engine::HeadlessHost::kDefaultFrameTime));
     engine::MainLoop::Instance().SetInputHook([pilot] {
         if (pilot != nullptr) {
             pilot->UpdateThisFrame();
@@ -235,7 +235,11 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto frameTime = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
-        loop.RunFrame(frames == 0 ? 1.0f / 60.0f : frameTime);
+        if (options.frameTime) {
+            loop.RunFrame(*options.frameTime);
+        } else {
+            loop.RunFrame(frames == 0 ? 1.0f / 60.0f : frameTime);
+        }
         window->SwapBuffers();
         if (offscreen) {
             // No display, no vsync: keep to 60 frames a second instead of spinning.
@@ -264,6 +268,25 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
                "display the offscreen driver is used)\n";
         return 2;
     }
+    if (options.quality) {
+        int count = 0;
+        try {
+            count = game::GameBootstrap::QualityLevelCount();
+        } catch (const std::exception& e) {
+            err << "lanechase: " << e.what() << "\n";
+            return 1;
+        }
+        if (*options.quality >= count) {
+            err << "lanechase: --quality " << *options.quality
+                << " is not a configured quality level (";
+            if (count > 0) {
+                err << "0 to " << count - 1 << ")\n";
+            } else {
+                err << "the quality settings configure none)\n";
+            }
+            return 2;
+        }
+    }
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
@@ -276,6 +299,7 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     // sound device, the null backend it falls back to).
     engine::AudioDevice::Instance().Open(options.headless ? engine::AudioBackend::Null
                                                           : engine::AudioBackend::Mixer);
+    game::GameBootstrap::SetForcedQualityLevel(options.quality);
     game::GameBootstrap::CreateStartScene();
     game::GameBootstrap::Launch();
 

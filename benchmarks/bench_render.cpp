@@ -3,6 +3,12 @@
 // 540x960 window through SDL's offscreen driver when there is no display. With effects on,
 // five exhaust and spark emitters keep about 500 particles alive and a game screen's canvas
 // (a dozen images, a few texts) is drawn over it.
+//
+// BM_QualityLevel draws the same frame (with effects) through the game's main and UI cameras
+// at each quality level of the shipped settings, on the same 540x960 window: level 0 straight
+// to the screen with HDR and shadows, level 1 straight to the screen without HDR (a 720-wide
+// texture would be larger than the window's 540), level 2 into a 480x853 texture without
+// shadows, stretched under the full-resolution UI. It reports frames per second per level.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -24,6 +30,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -32,6 +39,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/camera/GameMainCamera.h"
+#include "game/camera/UICamera.h"
+#include "game/kernel/SystemEntry.h"
+#include "game/quality/QualitySystem.h"
 
 namespace {
 
@@ -67,7 +78,7 @@ void Place(engine::Mesh& mesh, engine::Material& material, const Vector3& positi
 
 // 1 ground plane, 1 road surface and 300 boxes: 100 lane dashes, 120 roadside blocks and
 // 80 cars on four lanes, stretching 300 units ahead of the camera into the fog.
-void BuildRoadScene(RoadAssets& a) {
+engine::Camera* BuildRoadScene(RoadAssets& a) {
     engine::RenderSettings::SetFog(true);
     engine::RenderSettings::SetFogColor(Color(0.72f, 0.8f, 0.88f, 1.0f));
     engine::RenderSettings::SetFogStartDistance(40.0f);
@@ -105,6 +116,7 @@ void BuildRoadScene(RoadAssets& a) {
         const float z = 2.0f + 3.7f * static_cast<float>(i) + static_cast<float>((i * 5) % 3);
         Place(*a.car, a.paints[(i * 3) % 5], Vector3(lane, 0.6f, z), Vector3(1.0f));
     }
+    return camera;
 }
 
 constexpr int kEmitters = 5;
@@ -241,6 +253,65 @@ BENCHMARK(BM_RoadScene)
     ->Args({0, 0})
     ->Args({1, 1})
     ->Args({0, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_QualityLevel(benchmark::State& state) {
+    engine::Window::PrepareVideoDriver();
+    engine::WindowOptions options;
+    options.vsync = false;
+    options.highDpi = false;
+    auto window = engine::Window::Open(options);
+    {
+        auto renderer = engine::Renderer::CreateGl();
+        auto particles = engine::ParticleRenderer::Install(*renderer);
+        auto ui = engine::UiRenderer::Install(*renderer);
+        RoadAssets assets;
+        // The UI camera comes first: the main camera stacks it when it is enabled.
+        engine::GameObject* uiObject = engine::GameObject::Create("UICamera");
+        auto* uiCamera = uiObject->AddComponent<engine::Camera>();
+        uiCamera->SetCullingMask(0);
+        uiCamera->SetBackgroundColor(Color::Black());
+        uiCamera->SetDepth(1.0f);
+        uiObject->AddComponent<game::UICamera>();
+        engine::GameObject::Create("Spine")->AddComponent<game::SystemEntry>();
+        auto* quality = game::SystemBase::New<game::QualitySystem>();
+        engine::Camera* camera = BuildRoadScene(assets);
+        auto* main = camera->GetGameObject().AddComponent<game::GameMainCamera>();
+        const std::vector<engine::ParticleSystem*> emitters = BuildEmitters();
+        BuildCanvas();
+        const int level = static_cast<int>(state.range(0));
+        quality->ApplyQualityLevel(level);
+        renderer->Render();
+        glFinish();
+        for (auto _ : state) {
+            for (engine::ParticleSystem* emitter : emitters) {
+                emitter->Simulate(kFrameSeconds, true, false);
+            }
+            renderer->Render();
+            window->SwapBuffers();
+            glFinish();
+        }
+        const engine::RenderTexture* texture = main->TargetRenderTexture();
+        std::string label = texture != nullptr ? "3D " + std::to_string(texture->Width()) + "x" +
+                                                     std::to_string(texture->Height()) + " texture"
+                                               : std::string("3D on the screen");
+        label += engine::RenderSettings::Hdr() ? ", HDR" : "";
+        label += engine::RenderSettings::Shadows() ? ", shadows" : ", no shadows";
+        state.SetLabel(label);
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+        state.counters["drawCalls"] = renderer->Stats().drawCalls;
+        ui.reset();
+        particles.reset();
+        engine::World::Instance().Reset();
+    }
+    engine::RenderSettings::Reset();
+    engine::Screen::Reset();
+}
+BENCHMARK(BM_QualityLevel)
+    ->ArgName("level")
+    ->DenseRange(0, 2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

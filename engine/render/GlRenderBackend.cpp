@@ -79,6 +79,9 @@ public:
     GLuint depth = 0;
     int width = 0;
     int height = 0;
+    // The texture's format when it was made, and whether the colour really is half floats.
+    bool hdrRequested = false;
+    bool halfFloat = false;
 
 protected:
     void ReleaseGl() override {
@@ -189,26 +192,20 @@ void GlRenderBackend::EndFrame() {
 }
 
 GlTarget& GlRenderBackend::Target(const RenderTexture& texture) {
+    const bool hdr = texture.Format() == RenderTextureFormat::DefaultHDR;
     auto* target = dynamic_cast<GlTarget*>(texture.GpuData());
     if (target != nullptr && target->OwnedBy(this) && target->width == texture.Width() &&
-        target->height == texture.Height()) {
+        target->height == texture.Height() && target->hdrRequested == hdr) {
         return *target;
     }
     auto fresh = std::make_unique<GlTarget>(this);
     target = fresh.get();
     target->width = texture.Width();
     target->height = texture.Height();
+    target->hdrRequested = hdr;
     glGenTextures(1, &target->colour);
-    glBindTexture(GL_TEXTURE_2D, target->colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->width, target->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &target->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->colour, 0);
     if (texture.DepthBits() > 0) {
         glGenRenderbuffers(1, &target->depth);
         glBindRenderbuffer(GL_RENDERBUFFER, target->depth);
@@ -219,7 +216,30 @@ GlTarget& GlRenderBackend::Target(const RenderTexture& texture) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   target->depth);
     }
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    const auto allocateColour = [target](bool halfFloat) {
+        glBindTexture(GL_TEXTURE_2D, target->colour);
+        if (halfFloat) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, target->width, target->height, 0, GL_RGBA,
+                         GL_HALF_FLOAT, nullptr);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->width, target->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->colour,
+                               0);
+        target->halfFloat = halfFloat;
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    };
+    GLenum status = allocateColour(hdr && halfFloatTargets_);
+    if (status != GL_FRAMEBUFFER_COMPLETE && target->halfFloat) {
+        // Phones without half-float colour buffers still draw, in 8 bits, from now on.
+        halfFloatTargets_ = false;
+        status = allocateColour(false);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer_);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         throw std::runtime_error(

@@ -77,6 +77,8 @@ private:
     int screenHeight_ = 0;
     bool framesDrawn_ = false;
     bool supportsComputeShaders_ = false;
+    // Cleared by the first half-float target the driver refuses.
+    bool halfFloatTargets_ = true;
 };
 
 }  // namespace engine

@@ -15,7 +15,8 @@ struct Values {
     // until a scene sets its own.
     Color skyColor{0.19f, 0.30f, 0.47f, 1.0f};
     float renderScale = 1.0f;
-    bool hdr = true;
+    // Off until asked for: it costs a full-screen copy every frame.
+    bool hdr = false;
     bool shadows = true;
     bool softShadows = true;
     int shadowResolution = 2048;

@@ -31,7 +31,10 @@ public:
     // being stretched onto it; clamped to [0.1, 2]. Cameras with a target texture ignore it.
     static float RenderScale();
     static void SetRenderScale(float scale);
-    // Kept for the quality switch only: the forward pass writes 8-bit colour either way.
+    // Screen cameras draw into a half-float buffer that is copied to the screen at the end of
+    // the frame: colours above 1 are kept until then, so a transparent surface over a bright
+    // one darkens it from its real brightness. Costs a full-screen copy per frame. Cameras with
+    // a target texture draw in that texture's format.
     static bool Hdr();
     static void SetHdr(bool enabled);
     // Shadow map for the directional light.
@@ -47,8 +50,8 @@ public:
     static float ShadowDistance();
     static void SetShadowDistance(float distance);
 
-    // Back to the defaults: bluish-grey ambient, no fog, a blue sky, full scale, HDR on, soft
-    // shadows on with a 2048-texel map over 60 units.
+    // Back to the defaults: bluish-grey ambient, no fog, a blue sky, full scale, HDR off (the
+    // game's quality levels turn it on), soft shadows on with a 2048-texel map over 60 units.
     static void Reset();
 
 private:

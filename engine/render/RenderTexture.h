@@ -7,20 +7,29 @@
 
 namespace engine {
 
-// An off-screen colour (8-bit RGBA) and depth target of a fixed size, drawn into by a camera
-// and read by passes that blit it elsewhere. The GPU side is made by the backend on first use
-// (or by Create) and goes with the texture. A camera points at its target without owning it,
-// so clear the camera's target before destroying the texture.
+// What a render texture's colour holds.
+enum class RenderTextureFormat {
+    Default,     // 8 bits per channel, 0..1
+    DefaultHDR,  // 16-bit floats per channel, so light brighter than 1 survives until shown
+};
+
+// An off-screen colour (8-bit RGBA, or half floats for HDR) and depth target of a fixed size, drawn
+// into by a camera and read by passes that blit it elsewhere. The GPU side is made by the backend
+// on first use (or by Create) and goes with the texture. A camera points at its target without
+// owning it, so clear the camera's target before destroying the texture.
 class RenderTexture {
 public:
     // Sizes below 1 are raised to 1; depthBits is 0 (no depth), 16 or 24 (anything else 24).
-    RenderTexture(int width, int height, int depthBits = 24, std::string name = "");
+    RenderTexture(int width, int height, int depthBits = 24, std::string name = "",
+                  RenderTextureFormat format = RenderTextureFormat::Default);
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     int DepthBits() const { return depthBits_; }
+    // A backend without half-float targets draws DefaultHDR textures in 8 bits.
+    RenderTextureFormat Format() const { return format_; }
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
@@ -39,6 +48,7 @@ private:
     int height_;
     int depthBits_;
     std::string name_;
+    RenderTextureFormat format_;
     mutable std::unique_ptr<GpuResource> gpu_;
 };
 

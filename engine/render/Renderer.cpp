@@ -123,7 +123,7 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(
 
 Renderer::~Renderer() {
     // Textures of this renderer's own go before its backend.
-    scaledTarget_.reset();
+    frameBuffer_.reset();
     std::vector<Renderer*>& living = LivingRenderers();
     living.erase(std::remove(living.begin(), living.end(), this), living.end());
 }
@@ -161,9 +161,11 @@ void Renderer::Render() {
     }
     backend_->BeginFrame(Screen::Width(), Screen::Height());
     cameras_.clear();
+    bool anyOnScreen = false;
     for (Camera* camera : Camera::AllEnabled()) {
         if (camera->IsActiveAndEnabled() && camera->RenderType() == CameraRenderType::Base) {
             cameras_.push_back(camera);
+            anyOnScreen = anyOnScreen || camera->TargetTexture() == nullptr;
         }
     }
     std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
@@ -174,31 +176,49 @@ void Renderer::Render() {
         }
         return a->Depth() < b->Depth();
     });
+    const RenderTexture* frame = anyOnScreen ? PrepareFrameBuffer() : nullptr;
+    if (frame != nullptr) {
+        // The same black the backend gives the screen, for the bars around a pillar-box.
+        backend_->BindTarget(frame);
+        backend_->SetViewport(0, 0, frame->Width(), frame->Height());
+        backend_->Clear(true, Color::Black(), true);
+    }
     for (Camera* camera : cameras_) {
-        RenderStack(*camera);
+        RenderStack(*camera, frame);
+    }
+    if (frame != nullptr) {
+        backend_->BindTarget(nullptr);
+        backend_->SetViewport(0, 0, Screen::Width(), Screen::Height());
+        backend_->Blit(*frame, Rect(0.0f, 0.0f, 1.0f, 1.0f));
     }
     backend_->EndFrame();
     stats_ = backend_->Stats();
 }
 
-void Renderer::RenderStack(Camera& base) {
-    const RenderTexture* target = base.TargetTexture();
-    int width = target != nullptr ? target->Width() : Screen::Width();
-    int height = target != nullptr ? target->Height() : Screen::Height();
+const RenderTexture* Renderer::PrepareFrameBuffer() {
     const float scale = RenderSettings::RenderScale();
-    const bool scaled = target == nullptr && std::abs(scale - 1.0f) > 1e-3f;
-    if (scaled) {
-        const int scaledWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-        const int scaledHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-        if (scaledTarget_ == nullptr || scaledTarget_->Width() != scaledWidth ||
-            scaledTarget_->Height() != scaledHeight) {
-            scaledTarget_ =
-                std::make_unique<RenderTexture>(scaledWidth, scaledHeight, 24, "ScaledScreen");
-        }
-        target = scaledTarget_.get();
-        width = scaledWidth;
-        height = scaledHeight;
+    const bool scaled = std::abs(scale - 1.0f) > 1e-3f;
+    const bool hdr = RenderSettings::Hdr();
+    if (!scaled && !hdr) {
+        frameBuffer_.reset();
+        return nullptr;
     }
+    const int width = std::max(1, static_cast<int>(std::lround(Screen::Width() * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(Screen::Height() * scale)));
+    const RenderTextureFormat format =
+        hdr ? RenderTextureFormat::DefaultHDR : RenderTextureFormat::Default;
+    if (frameBuffer_ == nullptr || frameBuffer_->Width() != width ||
+        frameBuffer_->Height() != height || frameBuffer_->Format() != format) {
+        frameBuffer_ = std::make_unique<RenderTexture>(
+            width, height, 24, hdr ? "FrameBufferHDR" : "FrameBuffer", format);
+    }
+    return frameBuffer_.get();
+}
+
+void Renderer::RenderStack(Camera& base, const RenderTexture* frame) {
+    const RenderTexture* target = base.TargetTexture() != nullptr ? base.TargetTexture() : frame;
+    const int width = target != nullptr ? target->Width() : Screen::Width();
+    const int height = target != nullptr ? target->Height() : Screen::Height();
     RenderCamera(base, true, target, width, height);
     // By index: a pass may edit the stack, which must not invalidate this walk.
     for (std::size_t i = 0; i < base.CameraStack().size(); ++i) {
@@ -206,18 +226,6 @@ void Renderer::RenderStack(Camera& base) {
         if (overlay->IsActiveAndEnabled() && overlay->RenderType() == CameraRenderType::Overlay) {
             RenderCamera(*overlay, false, target, width, height);
         }
-    }
-    if (scaled) {
-        const Rect rect = base.Rect();
-        const float w = static_cast<float>(Screen::Width());
-        const float h = static_cast<float>(Screen::Height());
-        const int x0 = static_cast<int>(std::lround(rect.XMin() * w));
-        const int y0 = static_cast<int>(std::lround(rect.YMin() * h));
-        const int x1 = static_cast<int>(std::lround(rect.XMax() * w));
-        const int y1 = static_cast<int>(std::lround(rect.YMax() * h));
-        backend_->BindTarget(nullptr);
-        backend_->SetViewport(x0, y0, x1 - x0, y1 - y0);
-        backend_->Blit(*scaledTarget_, rect);
     }
 }
 

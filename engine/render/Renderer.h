@@ -27,8 +27,8 @@ public:
     Camera& GetCamera() const { return *camera_; }
     Renderer& GetRenderer() const { return *renderer_; }
     const std::string& PassName() const { return *passName_; }
-    // What the camera draws into: a texture, or nullptr for the screen (possibly through the
-    // reduced-scale buffer, which is invisible to passes).
+    // What the camera draws into: its target texture, the renderer's frame buffer (screen
+    // cameras while the render scale is not 1 or HDR is on), or nullptr for the screen.
     const RenderTexture* Target() const { return target_; }
     // The camera's viewport in pixels of what is actually bound.
     const Rect& ViewportPixels() const { return viewport_; }
@@ -59,6 +59,11 @@ private:
 // shadow map when the sun casts shadows, the clear, "before opaque" passes, opaque meshes
 // (batched by mesh and material into instanced draws), "after opaque" passes, transparent
 // meshes farthest first, "after transparent" passes, then the renderer's overlay draws.
+//
+// Screen cameras draw into a frame buffer instead of the screen while RenderSettings asks for
+// a render scale other than 1 (the buffer has the scaled size) or for HDR (its colour is half
+// floats, so light brighter than white survives blending); the buffer is stretched onto the
+// screen once at the end of the frame, which costs one more draw call.
 //
 // The renderer owns its backend. The newest living renderer is Current(); render textures
 // use it to make their GPU side.
@@ -108,7 +113,10 @@ private:
         RenderPassCallback callback;
     };
 
-    void RenderStack(Camera& base);
+    // The texture screen cameras draw into instead of the screen, made or resized for this
+    // frame; null when they draw straight to the screen.
+    const RenderTexture* PrepareFrameBuffer();
+    void RenderStack(Camera& base, const RenderTexture* frame);
     void RenderCamera(Camera& camera, bool isBase, const RenderTexture* target, int targetWidth,
                       int targetHeight);
     bool RenderShadowMap(const Camera& camera, float aspect, SceneLighting& lighting);
@@ -118,8 +126,9 @@ private:
     RenderStats stats_;
     Material defaultMaterial_{"Default"};
     std::vector<OverlayDraw> overlayDraws_;
-    // Where screen cameras draw when the render scale is not 1.
-    std::unique_ptr<RenderTexture> scaledTarget_;
+    // Where screen cameras draw when the render scale is not 1 or HDR is on; copied onto the
+    // screen at the end of the frame.
+    std::unique_ptr<RenderTexture> frameBuffer_;
     // Reused every frame so a steady scene does not allocate.
     std::vector<Visible> visible_;
     std::vector<Matrix4x4> models_;

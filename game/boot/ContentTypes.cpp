@@ -3,6 +3,7 @@
 #include "engine/assets/ContentChecker.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/content/WorldContentTypes.h"
+#include "game/boot/CameraContentTypes.h"
 #include "game/boot/CarContentTypes.h"
 #include "game/boot/ContentRules.h"
 #include "game/boot/LevelContentTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameRecordTypes() {
     engine::RegisterWorldContentTypes();
     RegisterCarContentTypes();
     RegisterLevelContentTypes();
+    RegisterCameraContentTypes();
 }
 
 void RegisterGameContentTypes(engine::ContentChecker& checker) {

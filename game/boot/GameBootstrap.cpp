@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SettingsAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/core/FrameworkEntry.h"
@@ -18,10 +20,13 @@
 #include "game/boot/ContentTypes.h"
 #include "game/boot/FrameOrder.h"
 #include "game/boot/ProcedureFlowMap.h"
+#include "game/data/QualitySetting.h"
+#include "game/data/SettingUtility.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/kernel/Framework.h"
 #include "game/procedure/ProcedureLaunch.h"
 #include "game/ui/CustomUIFormHelper.h"
+#include "game/utility/AssetPathUtility.h"
 
 namespace game {
 
@@ -59,6 +64,17 @@ void GameBootstrap::Launch() {
     states.push_back(std::make_unique<ProcedureLaunch>());
     procedures->Initialize(std::move(states));
     procedures->StartProcedure<ProcedureLaunch>();
+}
+
+int GameBootstrap::QualityLevelCount() {
+    RegisterGameRecordTypes();
+    engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
+    auto* asset = assets.LoadAssetNow<engine::SettingsAsset<QualitySetting>>(
+        AssetPathUtility::GetCommonAssetPath(std::string(SettingUtility::kSettingPaths[1])));
+    const int count = static_cast<int>(asset->Data().Configs().size());
+    // Released at once, so the start-up loads the settings as it always does.
+    assets.UnloadAsset(asset);
+    return count;
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace engine {
 class GameObject;
 }
@@ -16,8 +18,19 @@ public:
     // Enters the framework's launch state, which starts the game-flow graph at its entrance.
     static void Launch();
 
+    // A quality level the start-up applies (and so saves) instead of the saved one, and that
+    // then holds for the run whatever the frame rate. Set it before Launch; empty lets the
+    // saved level and the frame rate decide.
+    static void SetForcedQualityLevel(std::optional<int> level) { forcedQualityLevel_ = level; }
+    static std::optional<int> ForcedQualityLevel() { return forcedQualityLevel_; }
+    // How many quality levels the shipped quality settings configure, read from the file now.
+    // Throws engine::AssetError when the settings cannot be read.
+    static int QualityLevelCount();
+
 private:
     GameBootstrap() = delete;
+
+    static inline std::optional<int> forcedQualityLevel_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/boot/GameStartUtility.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -9,10 +10,15 @@
 
 #include "engine/assets/BytesAsset.h"
 #include "engine/core/Application.h"
+#include "engine/assets/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "framework/resource/BaseComponent.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "game/boot/DebugConsoleSystem.h"
+#include "game/boot/GameBootstrap.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/LevelTable.h"
 #include "game/data/SettingUtility.h"
@@ -77,10 +83,14 @@ engine::Task<> GameStartUtility::GameStartUpAsync() {
     SystemBase::New<UISystem>();
     SystemBase::New<CoroutineSystem>();
     SystemBase::New<DebugConsoleSystem>();
-    SystemBase::New<QualitySystem>();
+    QualitySystem* quality = SystemBase::New<QualitySystem>();
+    if (const std::optional<int> forced = GameBootstrap::ForcedQualityLevel()) {
+        quality->ForceQualityLevel(*forced);
+    }
     // The analytics clients keep their events beside the save, in the player's data folder.
     SystemBase::New<ReportEventSystem>(
         CreateDesktopReportClients(engine::Application::PersistentDataPath()));
+    co_await CreateUICameraAsync();
     std::vector<engine::Task<GameUIFormLogic*>> opens;
     opens.push_back(UIUtility::OpenFormAsync(UIFormType::BlackForm()));
     auto allOpen = engine::WhenAll(std::move(opens));
@@ -89,6 +99,30 @@ engine::Task<> GameStartUtility::GameStartUpAsync() {
         throw GameLogicException("the black fade screen BlackForm could not be opened");
     }
     co_await UIUtility::LoadGrayMaterialAsync();
+}
+
+engine::Task<engine::GameObject*> GameStartUtility::CreateUICameraAsync() {
+    engine::Template* asset =
+        co_await ResourceUtility::LoadAssetAsync<engine::Template>(kUICameraPath);
+    if (asset == nullptr) {
+        throw GameLogicException("无法载入" + AssetPathUtility::GetCommonAssetPath(kUICameraPath));
+    }
+    engine::GameObject* object = nullptr;
+    try {
+        object = asset->Instantiate(nullptr, &engine::World::Instance().StartScene());
+    } catch (...) {
+        ResourceUtility::UnLoadAsset(asset);
+        throw;
+    }
+    // The instance is a copy; the template is not needed again.
+    ResourceUtility::UnLoadAsset(asset);
+    if (UISystem* ui = UISystem::Get()) {
+        if (engine::Camera* camera = object->GetComponent<engine::Camera>()) {
+            ui->SetUiCamera(camera);
+            ui->SetUiCameraFarClipPlane(camera->FarClipPlane());
+        }
+    }
+    co_return object;
 }
 
 engine::Task<> GameStartUtility::InitResourceAsync() {

@@ -2,6 +2,10 @@
 
 #include "engine/async/Task.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 // The steps of the game's start-up, each an awaitable that completes when its work is done.
@@ -15,8 +19,14 @@ public:
     // framework's resource service and waits (checking once per frame) for its callback.
     static engine::Task<> InitResourceAsync();
     // The four entity groups, the seven UI groups, the settings, the tables, the global systems
-    // in their update order, the black fade screen and the grey material.
+    // in their update order, the UI camera, the black fade screen and the grey material.
     static engine::Task<> GameStartUpAsync();
+    // Puts the UI camera (kUICameraPath) into the start scene, where it stays for the whole
+    // run, and gives it to the UI system. It must come before any form opens (forms draw with
+    // it) and before any level's main camera is enabled (which stacks it). A missing template
+    // fails with "无法载入" + path. Returns the camera's object.
+    static engine::Task<engine::GameObject*> CreateUICameraAsync();
+    static constexpr const char* kUICameraPath = "UI/UICamera.prefab";
     // Reads the data tables "Level", "UpgradePrice" and "Task", one after the other: load
     // "Table/<name>.bytes", parse it, unload it. A missing table fails with "无法载入" + path.
     static engine::Task<> LoadTables();

@@ -16,6 +16,7 @@
 namespace game {
 
 GameMainCamera::~GameMainCamera() {
+    GameMainCameraLink::Uninstall(this);
     if (current_ == this) {
         current_ = nullptr;
     }
@@ -32,6 +33,7 @@ void GameMainCamera::OnEnable() {
     if (camera_ == nullptr) {
         throw GameLogicException("主相机找不到camera " + GetGameObject().Name());
     }
+    GameMainCameraLink::Install(this);
     // Without a quality system there is nothing asking for less than full resolution.
     const QualitySystem* quality = QualitySystem::Get();
     ApplyRenderSize(quality != nullptr ? quality->GameCameraPreferRenderingSize()
@@ -53,6 +55,7 @@ void GameMainCamera::OnDisable() {
         camera->SetTargetTexture(nullptr);
     }
     DestroyTexture();
+    GameMainCameraLink::Uninstall(this);
     current_ = nullptr;
 }
 

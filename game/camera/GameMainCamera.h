@@ -6,6 +6,8 @@
 
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Behaviour.h"
+#include "game/quality/GameMainCameraLink.h"
+#include "game/quality/QualitySystem.h"
 
 namespace engine {
 class Camera;
@@ -17,10 +19,11 @@ namespace game {
 // screen (the UI camera stacked on it as an overlay) and drawing into a smaller off-screen
 // texture that the UI camera stretches onto the screen before the UI. Only one may be
 // enabled at a time, and the UI camera must be registered first: both switches change it.
-class GameMainCamera : public engine::Behaviour {
+// While enabled it is the quality system's main camera, so a new quality level resizes it.
+class GameMainCamera : public engine::Behaviour, public IGameMainCameraLink {
 public:
     // Widths within one pixel of this draw straight to the screen.
-    static constexpr int kMaxResolution = 1080;
+    static constexpr int kMaxResolution = QualitySystem::MaxResolution;
 
     // The enabled main camera, or null.
     static GameMainCamera* Current() { return current_; }
@@ -33,7 +36,7 @@ public:
 
     // Width and height in pixels. A full-width size restores direct rendering; any other size
     // replaces the off-screen texture with a new one of that size.
-    void ApplyRenderSize(glm::ivec2 renderSize);
+    void ApplyRenderSize(glm::ivec2 renderSize) override;
     // Back to direct rendering with the UI camera stacked on top.
     void RestoreRenderSize();
 

@@ -1,5 +1,6 @@
 #include "game/camera/UICamera.h"
 
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/UICameraRenderFeature.h"
@@ -24,6 +25,19 @@ void UICamera::OnEnable() {
         throw GameLogicException("UICamera无法找到相机" + GetGameObject().Name());
     }
     UICameraRenderFeature::Install(*camera_);
+    CommonUtility::CameraRectAdapte(camera_);
+    fittedWidth_ = engine::Screen::Width();
+    fittedHeight_ = engine::Screen::Height();
+}
+
+void UICamera::Update() {
+    if (current_ != this || camera_ == nullptr ||
+        (engine::Screen::Width() == fittedWidth_ && engine::Screen::Height() == fittedHeight_)) {
+        return;
+    }
+    fittedWidth_ = engine::Screen::Width();
+    fittedHeight_ = engine::Screen::Height();
+    CommonUtility::RestoreCameraRect(camera_);
     CommonUtility::CameraRectAdapte(camera_);
 }
 

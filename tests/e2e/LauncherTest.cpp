@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,89 @@ TEST(LauncherTest, AScreenshotNeedsTheRenderer) {
     const RunResult run = RunLanechase("--headless --frames 5 --screenshot x.png");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("--screenshot needs the renderer"), std::string::npos) << run.output;
+}
+
+TEST(LauncherTest, AQualityLevelBeyondTheConfiguredOnesExitsWithTwo) {
+    const RunResult run = RunLanechase("--headless --frames 5 --quality 3");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--quality 3 is not a configured quality level (0 to 2)"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(LauncherTest, AForcedQualityLevelIsSavedSoTheNextRunStartsThere) {
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-quality-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::remove_all(folder);
+    const auto savedLevel = [&folder] {
+        std::ifstream in(folder + "/save.dat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("\"QualityLevel\"");
+        int level = -1;
+        if (at != std::string::npos) {
+            std::sscanf(text.c_str() + text.find(':', at) + 1, "%d", &level);
+        }
+        return level;
+    };
+
+    const RunResult forced =
+        RunLanechase("--headless --editor --frames 30 --quality 1 --data-dir " + folder);
+    EXPECT_EQ(forced.exitCode, 0) << forced.output;
+    EXPECT_EQ(savedLevel(), 1);
+    const RunResult next = RunLanechase("--headless --editor --frames 30 --data-dir " + folder);
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(savedLevel(), 1);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(LauncherTest, ASlowFrameClockDegradesTheQualityForGood) {
+    struct Case {
+        const char* frameTime;
+        int savedLevel;
+    };
+    // 60 frames a second holds the best level, 40 falls short of its 45, 25 also of the
+    // next level's 35.
+    const Case cases[] = {{"0.0166667", 0}, {"0.025", 1}, {"0.04", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameTime);
+        const std::string folder = ::testing::TempDir() + "lanechase-e2e-clock-" +
+                                   std::to_string(static_cast<long>(::getpid()));
+        std::filesystem::remove_all(folder);
+        const RunResult run =
+            RunLanechase(std::string("--headless --autoplay --editor --seed 2 --seconds 40 ") +
+                         "--frame-time " + c.frameTime + " --data-dir " + folder);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::ifstream in(folder + "/save.dat");
+        const std::string save((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(save.find("\"QualityLevel\": " + std::to_string(c.savedLevel)), std::string::npos)
+            << save;
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST(LauncherTest, AWindowRunWithAFrameClockRepeatsFrameForFrame) {
+    // Each run from a fresh save, so both start from the same state.
+    const std::string base = ::testing::TempDir() + "lanechase-e2e-clock-window-" +
+                             std::to_string(static_cast<long>(::getpid()));
+    std::string frames[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string folder = base + "-" + std::to_string(i);
+        const std::string shot = folder + ".png";
+        std::filesystem::remove_all(folder);
+        std::remove(shot.c_str());
+        const RunResult run = RunLanechase(
+            "--autoplay --seed 1 --frame-time 0.0166667 --frames 121 --at-frame 120 "
+            "--screenshot " +
+            shot + " --data-dir " + folder);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::ifstream in(shot, std::ios::binary);
+        frames[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::filesystem::remove_all(folder);
+        std::remove(shot.c_str());
+    }
+    EXPECT_FALSE(frames[0].empty());
+    EXPECT_TRUE(frames[0] == frames[1]) << "the two frames differ";
 }
 
 TEST(LauncherTest, HeadlessAutoplayTapsThroughToTheRaceAndSteers) {

@@ -376,5 +376,98 @@ TEST_F(RendererTest, TheTestContextOffersComputeShaders) {
     EXPECT_TRUE(GetRenderer().SupportsComputeShaders()) << GetRenderer().Backend().Description();
 }
 
+TEST_F(RendererTest, HdrKeepsLightAboveWhiteUntilTheFrameIsShown) {
+    struct Case {
+        const char* name;
+        bool hdr;
+        float renderScale;
+        // Half-transparent black over a surface twice as bright as white.
+        Rgba8 underGlass;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"8-bit, straight to the screen", false, 1.0f, Rgba8{128, 128, 128, 255}, 3},
+        {"HDR buffer copied to the screen", true, 1.0f, Rgba8{255, 255, 255, 255}, 4},
+        {"HDR buffer at half scale, one copy all the same", true, 0.5f, Rgba8{255, 255, 255, 255},
+         4},
+    };
+    Material bright = Unlit(Color::White());
+    bright.SetEmissionColor(Color::White());
+    Material red = Unlit(Color::Red());
+    Material glass = Unlit(Color(0.0f, 0.0f, 0.0f, 0.5f));
+    glass.SetTransparent(true);
+    Camera* camera = AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3(0.0f), Color::Blue());
+    AddRenderer(*box_, bright, Vector3(-1.0f, 0.0f, 2.0f), Vector3(1.5f, 1.5f, 0.2f));
+    AddRenderer(*box_, glass, Vector3(-1.0f, 0.0f, 0.0f), Vector3(1.0f, 1.0f, 0.2f));
+    AddRenderer(*box_, red, Vector3(1.5f, 0.0f, 0.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSettings::SetHdr(c.hdr);
+        RenderSettings::SetRenderScale(c.renderScale);
+
+        const PixelBuffer frame = Frame();
+
+        ASSERT_EQ(frame.width, 540);
+        EXPECT_TRUE(ColourNear(PixelAt(frame, *camera, Vector3(-1.0f, 0.0f, -0.1f)), c.underGlass));
+        EXPECT_TRUE(ColourNear(PixelAt(frame, *camera, Vector3(1.5f, 0.0f, -0.5f)), kRed));
+        EXPECT_TRUE(ColourNear(frame.At(2, 2), kBlue));
+        EXPECT_EQ(GetRenderer().Stats().drawCalls, c.drawCalls);
+    }
+}
+
+TEST_F(RendererTest, HdrLeavesCamerasWithATargetTextureInTheirTexturesFormat) {
+    RenderSettings::SetHdr(true);
+    Material bright = Unlit(Color::White());
+    bright.SetEmissionColor(Color::White());
+    Material glass = Unlit(Color(0.0f, 0.0f, 0.0f, 0.5f));
+    glass.SetTransparent(true);
+    Camera* camera = AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3(0.0f), Color::Blue());
+    AddRenderer(*box_, bright, Vector3(0.0f, 0.0f, 2.0f), Vector3(4.0f, 4.0f, 0.2f));
+    AddRenderer(*box_, glass, Vector3(0.0f), Vector3(2.0f, 2.0f, 0.2f));
+    RenderTexture texture(270, 480, 24, "Target");
+    camera->SetTargetTexture(&texture);
+
+    GetRenderer().Render();
+    const PixelBuffer pixels = GetRenderer().ReadPixels(&texture);
+
+    ASSERT_EQ(pixels.width, 270);
+    EXPECT_TRUE(ColourNear(pixels.At(135, 240), Rgba8{128, 128, 128, 255}));
+    EXPECT_EQ(GetRenderer().Stats().drawCalls, 2) << "no frame buffer without a screen camera";
+}
+
+TEST_F(RendererTest, SoftShadowsWidenTheEdgeOfAShadow) {
+    auto plane = Primitives::Plane(20.0f, 20.0f);
+    Material ground("Ground", Color(0.7f, 0.7f, 0.7f, 1.0f));
+    Material white("Box", Color::White());
+    Camera* camera = AddCamera(Vector3(0.0f, 8.0f, -0.01f), Vector3(0.0f));
+    AddRenderer(*plane, ground, Vector3(0.0f));
+    AddRenderer(*box_, white, Vector3(0.0f, 1.0f, 0.0f), Vector3(2.0f, 0.5f, 2.0f));
+    AddSun(Quat::Euler(90.0f, 0.0f, 0.0f));
+    // Coarse texels make the edge a few pixels wide even when hard.
+    RenderSettings::SetShadowResolution(256);
+    // Samples across the shadow's right edge, from under the box to open ground.
+    const auto edgeWidth = [&](const PixelBuffer& frame) {
+        const int lit = Brightness(PixelAt(frame, *camera, Vector3(4.0f, 0.0f, 0.0f)));
+        const int dark = Brightness(PixelAt(frame, *camera, Vector3(1.2f, 0.0f, 0.0f)));
+        EXPECT_GT(lit, dark + 150) << "no shadow to measure";
+        const int x0 = static_cast<int>(camera->WorldToScreenPoint(Vector3(1.2f, 0.0f, 0.0f)).x);
+        const int x1 = static_cast<int>(camera->WorldToScreenPoint(Vector3(4.0f, 0.0f, 0.0f)).x);
+        int between = 0;
+        for (int x = x0; x <= x1; ++x) {
+            const int b = Brightness(frame.At(x, frame.height / 2));
+            between += b > dark + 20 && b < lit - 20 ? 1 : 0;
+        }
+        return between;
+    };
+
+    RenderSettings::SetSoftShadows(false);
+    const int hard = edgeWidth(Frame());
+    RenderSettings::SetSoftShadows(true);
+    const int soft = edgeWidth(Frame());
+
+    EXPECT_GT(hard, 0);
+    EXPECT_GE(soft, hard * 2) << "hard " << hard << ", soft " << soft;
+}
+
 }  // namespace
 }  // namespace engine::testing

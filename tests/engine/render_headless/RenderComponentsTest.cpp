@@ -74,12 +74,14 @@ TEST_F(RenderComponentsTest, QualitySwitchesAreKeptInRangeAndReset) {
     EXPECT_EQ(RenderSettings::ShadowResolution(), 256);
     RenderSettings::SetShadowResolution(100000);
     EXPECT_EQ(RenderSettings::ShadowResolution(), 4096);
-    RenderSettings::SetHdr(false);
+    RenderSettings::SetHdr(true);
     RenderSettings::SetShadows(false);
+    RenderSettings::SetSoftShadows(false);
 
     RenderSettings::Reset();
     EXPECT_FLOAT_EQ(RenderSettings::RenderScale(), 1.0f);
-    EXPECT_TRUE(RenderSettings::Hdr());
+    EXPECT_FALSE(RenderSettings::Hdr());
+    EXPECT_TRUE(RenderSettings::SoftShadows());
     EXPECT_TRUE(RenderSettings::Shadows());
     EXPECT_FALSE(RenderSettings::Fog());
 }
