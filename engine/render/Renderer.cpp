@@ -345,7 +345,28 @@ void Renderer::RenderCamera(Camera& camera, bool isBase, const RenderTexture* ta
         if (x.material != y.material) {
             return std::less<const Material*>()(x.material, y.material);
         }
-        return x.receiveShadows < y.receiveShadows;
+        if (x.receiveShadows != y.receiveShadows) {
+            return x.receiveShadows < y.receiveShadows;
+        }
+        return a < b;
+    });
+    // Addresses differ from run to run, and coplanar surfaces (paint on the road) show
+    // whichever is drawn first, so the batches go out in the order the scene first lists
+    // them: the same frame every run.
+    batchRank_.resize(visible_.size());
+    for (std::size_t begin = 0; begin < order_.size();) {
+        std::size_t end = begin + 1;
+        while (end < order_.size() && sameBatch(order_[begin], order_[end])) {
+            ++end;
+        }
+        // The run is sorted by scene position, so its first entry is its earliest.
+        for (std::size_t i = begin; i < end; ++i) {
+            batchRank_[order_[i]] = order_[begin];
+        }
+        begin = end;
+    }
+    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return batchRank_[a] < batchRank_[b];
     });
     drawRuns();
 

@@ -133,6 +133,8 @@ private:
     std::vector<Visible> visible_;
     std::vector<Matrix4x4> models_;
     std::vector<std::size_t> order_;
+    // Per visible entry: the scene position of the first entry of its batch.
+    std::vector<std::size_t> batchRank_;
     std::vector<Camera*> cameras_;
     // Name of the pass being run, kept here so a pass may remove itself while it runs.
     std::string passName_;

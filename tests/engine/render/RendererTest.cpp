@@ -219,6 +219,31 @@ TEST_F(RendererTest, IdenticalMeshesAndMaterialsShareOneInstancedDraw) {
     EXPECT_EQ(separate.triangles, 1200);
 }
 
+TEST_F(RendererTest, CoplanarSurfacesShowTheOneListedLastWhereverTheirMaterialsLive) {
+    // Two materials side by side in memory, so one case lists the higher address first and
+    // the other the lower: batching by address alone would let one of them win both times.
+    struct Case {
+        const char* name;
+        int first;
+        int second;
+    };
+    const Case cases[] = {{"lower address listed first", 0, 1},
+                          {"higher address listed first", 1, 0}};
+    Material paints[2] = {Unlit(Color::Red()), Unlit(Color::Green())};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh scene per case, so each lists its surfaces from the start.
+        World::Instance().Reset();
+        AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3(0.0f), Color::Blue());
+        AddRenderer(*box_, paints[c.first], Vector3(0.0f));
+        AddRenderer(*box_, paints[c.second], Vector3(0.0f));
+
+        const PixelBuffer frame = Frame();
+
+        EXPECT_TRUE(ColourNear(frame.At(270, 480), c.second == 0 ? kRed : kGreen));
+    }
+}
+
 TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawn) {
     Material red = Unlit(Color::Red());
     AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3(0.0f));
