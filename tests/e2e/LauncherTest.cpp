@@ -61,6 +61,32 @@ TEST(LauncherTest, BadOptionsExitWithTwoAndNameTheOption) {
     EXPECT_NE(run.output.find("usage: lanechase"), std::string::npos) << run.output;
 }
 
+TEST(LauncherTest, OptionsTheGameCannotRunWithExitWithTwoBeforeItStarts) {
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-options-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/file") << "not a folder";
+    struct Case {
+        std::string arguments;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"--headless --seconds inf", "'inf'"},
+        {"--headless --seconds 40000000", "'40000000'"},
+        {"--headless --seconds 0x10", "'0x10'"},
+        {"--headless --data-dir ''", "--data-dir needs a folder, got ''"},
+        {"--headless --data-dir " + folder + "/file", "'" + folder + "/file', which is a file"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunLanechase(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+        // Refused before the game starts: not a frame ran.
+        EXPECT_EQ(run.output.find("ran "), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(LauncherTest, TheClearSaveActionRunsOnceTheGameHasStartedAndQuits) {
     const std::string folder = ::testing::TempDir() + "lanechase-e2e-console";
     const RunResult run =
