@@ -14,6 +14,7 @@
 #include "game/boot/DebugConsoleSystem.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/LevelTable.h"
+#include "game/data/QualitySetting.h"
 #include "game/data/SettingUtility.h"
 #include "game/data/TaskTable.h"
 #include "game/data/UpgradePriceTable.h"
@@ -51,6 +52,19 @@ const std::vector<std::pair<std::string, ParseFunction>>& TableParsers() {
 
 }  // namespace
 
+PersistenceData::ContentLimits GameStartUtility::SaveDataLimits() {
+    PersistenceData::ContentLimits limits;
+    // The price table prices the upgrade from each of its levels, so its last row leads one
+    // level past its id.
+    if (UpgradePriceTable::GetMaxId() > 0) {
+        limits.maxUpgradeLevel = UpgradePriceTable::GetMaxId() + 1;
+    }
+    if (const QualitySetting* quality = SettingUtility::QualitySetting()) {
+        limits.qualityLevelCount = static_cast<std::int32_t>(quality->Configs().size());
+    }
+    return limits;
+}
+
 engine::Task<> GameStartUtility::StartLoadAsync() {
     co_await InitResourceAsync();
     // The save data loads when its system registers, before any setting exists.
@@ -69,6 +83,10 @@ engine::Task<> GameStartUtility::GameStartUpAsync() {
     UIConfig::RegisterAllForms();
     co_await SettingUtility::LoadSettingsAsync();
     co_await LoadTables();
+    // The save loaded before any of these existed; now its values can be held to them.
+    if (GameDataSystem* data = GameDataSystem::Get()) {
+        data->MendToContent(SaveDataLimits());
+    }
     // Also their per-frame update order.
     SystemBase::New<SceneSystem>();
     SystemBase::New<EntitySystem>();
