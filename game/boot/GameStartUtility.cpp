@@ -1,5 +1,6 @@
 #include "game/boot/GameStartUtility.h"
 
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,6 +32,7 @@
 #include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/UiDepth.h"
+#include "game/utility/AssetPathUtility.h"
 #include "game/utility/ResourceUtility.h"
 #include "game/utility/SceneSystem.h"
 #include "game/variant/GameVariantStartUp.h"
@@ -130,13 +132,15 @@ engine::Task<> GameStartUtility::LoadTables() {
         engine::BytesAsset* asset =
             co_await ResourceUtility::LoadAssetAsync<engine::BytesAsset>(path);
         if (asset == nullptr) {
-            throw GameLogicException("无法载入" + path);
+            ResourceUtility::ThrowLoadFailed("无法载入" + path,
+                                             AssetPathUtility::GetCommonAssetPath(path));
         }
         try {
             parse(asset->Bytes());
         } catch (...) {
             ResourceUtility::UnLoadAsset(asset);
-            throw;
+            // The table's own message says what is wrong; this one says which file.
+            std::throw_with_nested(GameLogicException("无法载入" + path));
         }
         ResourceUtility::UnLoadAsset(asset);
     }
