@@ -20,6 +20,7 @@
 #include "game/events/OnCoinCountChangedEventArgs.h"
 #include "game/events/OnGameFocusChangedEventArgs.h"
 #include "game/kernel/Framework.h"
+#include "game/kernel/GameFailure.h"
 #include "game/kernel/SystemEntry.h"
 #include "game/utility/CommonUtility.h"
 
@@ -442,6 +443,16 @@ void GameDataSystem::WarnMended(const std::string& source, const std::vector<std
 }
 
 void GameDataSystem::WriteData() {
+    // After a failed start-up or level load the record may be half set up; the file keeps
+    // what the player had.
+    if (GameFailure::HasFailed()) {
+        if (!skippedSaveAfterFailure_) {
+            skippedSaveAfterFailure_ = true;
+            engine::Log::Info(
+                "the save file is left as it was, since the game stopped on an error");
+        }
+        return;
+    }
     data_.dataVersion = SaveFileVersion;
     const std::span<const std::uint8_t> key =
         editor_ ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(keyBytes_);

@@ -87,6 +87,7 @@ private:
 // Owns the player's persistent record: loads it once when enabled, keeps it in memory and
 // writes it whole every AutoSaveInterval seconds, when the application loses focus, when asked
 // with SaveData and when disabled. Other code reads and changes player data only through here.
+// Once the game has stopped on an error (GameFailure) nothing is written any more.
 //
 // Focus changes reach behaviours, not systems, so the system attaches a small listener
 // behaviour to the registry's object while it is enabled.
@@ -201,6 +202,7 @@ private:
     float autoSaveTimer_ = 0.0f;
     float updateTotalPlayTimeTimer_ = 0.0f;
     GameDataFocusListener* focusListener_ = nullptr;
+    bool skippedSaveAfterFailure_ = false;
 };
 
 }  // namespace game

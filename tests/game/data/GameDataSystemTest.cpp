@@ -24,6 +24,7 @@
 #include "framework/event/EventComponent.h"
 #include "game/events/OnCoinCountChangedEventArgs.h"
 #include "game/events/OnGameFocusChangedEventArgs.h"
+#include "game/kernel/GameFailure.h"
 #include "tests/game/SpineFixture.h"
 
 namespace game {
@@ -761,6 +762,30 @@ TEST_F(GameDataSystemTest, ContentLimitsMendUpgradeAndQualityLevelsInOneWarning)
         data->RemoveSelf();
         RunFrame();
     }
+}
+
+TEST_F(GameDataSystemTest, AfterTheGameStopsOnAnErrorTheSaveIsNoLongerWritten) {
+    WriteBytes(savePath, EncodeSaveBytes(PlayedRecord(), Key()));
+    const std::vector<std::uint8_t> before = ReadBytes(savePath);
+    GameDataSystem* data = Start();
+    data->IncreaseCoin(50);
+    {
+        engine::ScopedLogCapture log;
+        GameFailure::Report("无法载入Assets/Game/Setting/LevelSettings/4.asset");
+    }
+
+    // None of the ways a save is made writes any more: a request, the autosave, a focus loss,
+    // the way out.
+    data->SaveData();
+    data->OnUpdate(0.0f, 0.0f);
+    for (int i = 0; i < 61; ++i) {
+        data->OnUpdate(1.0f, 1.0f);
+    }
+    engine::MainLoop::Instance().NotifyFocusChanged(false);
+    data->RemoveSelf();
+    RunFrame();
+    EXPECT_EQ(ReadBytes(savePath), before);
+    EXPECT_FALSE(fs::exists(folder / "save.dat.bak"));
 }
 
 TEST_F(GameDataSystemTest, KeyBytesAreTheIdentifiersUtf8BytesOrOneFixedByte) {
