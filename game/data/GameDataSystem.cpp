@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kSaveFileName = "save.dat";
 // A file that holds no readable record is kept as "<file>.broken-<n>", n counting up from 1.
 constexpr const char* kBrokenSuffix = ".broken-";
-// How many kept files of one name are looked past before giving up on keeping another.
+// How many kept files (a count) of one name are looked past before giving up on another.
 constexpr int kMaxBrokenCopies = 100;
 
 // Closes on every way out of a read.
@@ -65,7 +65,8 @@ FileRead ReadWholeFile(const std::string& path) {
     // Non-blocking, so that a pipe put in the file's place does not hold the game up here.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
-        read.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Unreadable;
+        read.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing
+                                                          : FileRead::Status::Unreadable;
         read.reason = std::strerror(errno);
         return read;
     }

@@ -42,6 +42,7 @@ std::string FloatText(float value) {
 
 // A value from the file as a log line shows it: JSON, ASCII only, cut short.
 std::string Shown(const Json& value) {
+    // The longest value shown, in characters.
     constexpr std::size_t kMaxShown = 40;
     std::string text = value.dump(-1, ' ', true, Json::error_handler_t::replace);
     if (text.size() > kMaxShown) {
