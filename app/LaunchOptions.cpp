@@ -1,24 +1,59 @@
 #include "app/LaunchOptions.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
-#include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace app {
 namespace {
 
+// A whole number that fits T, written in decimal digits only.
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     if (text.empty()) {
         return false;
     }
-    if constexpr (std::is_floating_point_v<T>) {
-        char* end = nullptr;
-        out = static_cast<T>(std::strtod(text.c_str(), &end));
-        return end == text.c_str() + text.size();
-    } else {
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-        return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+
+// Digits with at most one decimal point: no sign, exponent, hexadecimal, "inf" or "nan",
+// which strtod would all take.
+bool ParseDecimal(const std::string& text, double& out) {
+    bool digit = false;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
     }
+    if (!digit) {
+        return false;
+    }
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+
+// Empty when the game can keep its data in path (a folder, or a path where one can be made);
+// else why not. The game would otherwise run and silently save nothing.
+std::string DataDirProblem(const std::string& path) {
+    if (path.empty()) {
+        return "--data-dir needs a folder, got ''";
+    }
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if ((exists && !S_ISDIR(info.st_mode)) || (!exists && errno == ENOTDIR)) {
+        return "--data-dir needs a folder, got '" + path + "', which is a file or lies under one";
+    }
+    return {};
 }
 
 }  // namespace
@@ -58,8 +93,10 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             double seconds = 0;
             if (!value(text))
                 return result;
-            if (!ParseNumber(text, seconds) || seconds < 0) {
-                result.error = "--seconds needs a number of seconds, got '" + text + "'";
+            if (!ParseDecimal(text, seconds) || seconds > LaunchOptions::kMaxSeconds) {
+                result.error = "--seconds needs a number of seconds from 0 to " +
+                               std::to_string(static_cast<long>(LaunchOptions::kMaxSeconds)) +
+                               ", got '" + text + "'";
                 return result;
             }
             o.seconds = seconds;
@@ -87,6 +124,10 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir))
                 return result;
+            if (std::string problem = DataDirProblem(o.dataDir); !problem.empty()) {
+                result.error = std::move(problem);
+                return result;
+            }
         } else if (arg == "--screenshot") {
             if (!value(o.screenshotFile))
                 return result;
@@ -121,16 +162,20 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
 }
 
 std::string LaunchOptionsHelp() {
+    const std::string maxSeconds = std::to_string(static_cast<long>(LaunchOptions::kMaxSeconds));
     return "usage: lanechase [options]\n"
            "  --headless              run without a window or GL (fixed 1/60 s frames)\n"
            "  --autoplay              let the autopilot play through the real input path\n"
            "  --frames N              stop after N frames\n"
-           "  --seconds S             stop after S seconds of real (headless: simulated) time\n"
+           "  --seconds S             stop after S seconds of real (headless: simulated) time,\n"
+           "                          S a decimal number from 0 to " +
+           maxSeconds +
+           "\n"
            "  --seed N                fix the random seed so a run repeats\n"
            "  --frame-time S          every frame lasts S seconds, in the window too, so a\n"
            "                          window run repeats frame for frame (and the frame rate\n"
            "                          the quality levels see is 1/S)\n"
-           "  --data-dir DIR          keep the save file and the analytics log in DIR\n"
+           "  --data-dir DIR          keep the save file and the analytics log in folder DIR\n"
            "  --screenshot FILE       write a PNG of the composed frame ...\n"
            "  --at-frame N            ... at frame N (default 1)\n"
            "  --editor                keep the save file as plain JSON\n"

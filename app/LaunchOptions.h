@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@ namespace app {
 
 // What the launcher was asked to do. Options belong to the host; game code reads none of them.
 struct LaunchOptions {
+    // The longest --seconds (in seconds): as many 1/60 s frames as --frames can count.
+    static constexpr double kMaxSeconds = std::numeric_limits<int>::max() / 60;
+
     bool headless = false;
     bool autoplay = false;
     bool editor = false;

@@ -26,6 +26,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/kernel/GameFailure.h"
 
 namespace app {
 namespace {
@@ -174,10 +175,11 @@ int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot
             ? *options.frames
             : static_cast<int>(
                   options.seconds.value_or(kDefaultHeadlessSeconds) / host.FrameTime() + 0.5);
+    // A game that stopped on an error has nothing more to show without a screen.
     const int frames = host.RunUntil(
         [&] {
             actions.RunRegistered();
-            return false;
+            return game::GameFailure::HasFailed();
         },
         maxFrames);
     EndRun();
@@ -343,6 +345,11 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
         out << "lanechase: " << races.EnemyCrashes() << " enemy cars crashed\n";
     }
     int exitCode = failed ? 1 : 0;
+    // A window kept the error screen up until it was closed; either way the run failed.
+    if (game::GameFailure::HasFailed()) {
+        err << "lanechase: the game stopped: " << game::GameFailure::Message() << "\n";
+        exitCode = 1;
+    }
     for (const std::string& name : actions.names) {
         err << "lanechase: console action '" << name << "' was never registered\n";
         exitCode = 1;

@@ -1,6 +1,7 @@
 // Save loading takes whatever bytes are on the disk: a torn write, another device's file, a
 // file edited by hand. Every input must either load as a record or be refused, and a record
-// that loads must write back to bytes that load as the same record.
+// that loads (strictly, or leniently and mended as the game loads it) must write back to bytes
+// that load as the same record.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,22 @@ void CheckRoundTrip(std::span<const std::uint8_t> input, std::span<const std::ui
     }
 }
 
+// The game loads leniently and mends what it reads; whatever that gives must write back to
+// bytes that the strict reader takes as the very same record.
+void CheckMendedRecordWritesBack(std::span<const std::uint8_t> input,
+                                 std::span<const std::uint8_t> key) {
+    auto read = game::DecodeSaveRecord(input, key);
+    if (!read) {
+        return;
+    }
+    read->data.MendRanges();
+    const std::vector<std::uint8_t> written = game::EncodeSaveBytes(read->data, key);
+    const auto reread = game::DecodeSaveBytes(written, key);
+    if (!reread || !(*reread == read->data)) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,5 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As the editor reads it (plain) and as a device does (scrambled).
     CheckRoundTrip(input, {});
     CheckRoundTrip(input, FuzzKey());
+    CheckMendedRecordWritesBack(input, {});
+    CheckMendedRecordWritesBack(input, FuzzKey());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ExceptionMessage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -12,16 +13,9 @@ namespace {
 // fourth frame because 3 * 0.1f falls a hair short of 0.3f.
 constexpr double kDelayTolerance = 1e-5;
 
+// With the causes nested in the error, so a load failure also says what was wrong.
 void LogUnobservedException(std::exception_ptr error) {
-    std::string message = "unobserved exception in a task: ";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        message += e.what();
-    } catch (...) {
-        message += "unknown exception";
-    }
-    Log::Error(message);
+    Log::Error("unobserved exception in a task: " + ExceptionMessage(error));
 }
 
 }  // namespace

@@ -21,8 +21,11 @@ public:
     // empty when there is no home folder. Reads the environment only; creates nothing.
     static std::string DefaultPersistentDataPath();
 
-    // A stable identifier of this device for this game. It is confidential: it keys the save
-    // file and must never be logged. Resolved once (see ResolveDeviceUniqueIdentifier) with
+    // A stable identifier of this device for this game. It is not a secret: it keys the save
+    // file's scrambling, and the scrambled bytes over the record's known JSON opening give it
+    // back to anyone holding the file; analytics events carry it as well. What it protects is
+    // the raw machine identifier, which stays on the machine because this is only a keyed hash
+    // of it (DeriveDeviceIdentifier). Resolved once (see ResolveDeviceUniqueIdentifier) with
     // the host's machine id file and the data folder.
     static const std::string& DeviceUniqueIdentifier();
     // Fixes the identifier instead of resolving it (tests, and hosts that know better).

@@ -5,6 +5,7 @@
 #include "engine/content/WorldContentTypes.h"
 #include "game/boot/CameraContentTypes.h"
 #include "game/boot/CarContentTypes.h"
+#include "game/boot/ContentReferenceRules.h"
 #include "game/boot/ContentRules.h"
 #include "game/boot/LevelContentTypes.h"
 #include "game/boot/UiContentTypes.h"
@@ -40,6 +41,7 @@ void RegisterGameContentTypes(engine::ContentChecker& checker) {
     // The file kinds the engine knows cover the game's files.
     RegisterGameRecordTypes();
     AddGameContentRules(checker);
+    AddContentReferenceRules(checker);
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 void RegisterGameRecordTypes();
 
 // Everything the content checker must know to read the game's content the way the game does,
-// and the game's rules across files (AddGameContentRules).
+// and the game's rules across files (AddGameContentRules, AddContentReferenceRules).
 void RegisterGameContentTypes(engine::ContentChecker& checker);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -24,9 +25,11 @@
 #include "game/data/SettingUtility.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/kernel/Framework.h"
+#include "game/kernel/GameFailure.h"
 #include "game/procedure/ProcedureLaunch.h"
 #include "game/ui/CustomUIFormHelper.h"
 #include "game/utility/AssetPathUtility.h"
+#include "game/ui/forms/FatalErrorForm.h"
 
 namespace game {
 
@@ -52,6 +55,8 @@ engine::GameObject* GameBootstrap::CreateStartScene() {
     root->AddComponent<framework::FrameworkRunner>();
     // The start-up runs before the hub's first frame, so it needs the handles now.
     Framework::RefreshServiceHandles();
+    // A start-up or level load that fails puts the error screen up.
+    GameFailure::SetListener([](const std::string&) { FatalErrorForm::Show(); });
     return root;
 }
 

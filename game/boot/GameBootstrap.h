@@ -13,7 +13,8 @@ namespace game {
 // framework runner. They live in the start scene, so every level scene change leaves them be.
 class GameBootstrap {
 public:
-    // Registers the services and creates the object; returns it.
+    // Registers the services and creates the object, and has a game failure (GameFailure) put
+    // up the error screen; returns the object.
     static engine::GameObject* CreateStartScene();
     // Enters the framework's launch state, which starts the game-flow graph at its entrance.
     static void Launch();

@@ -1,9 +1,11 @@
 #include "game/boot/GameStartUpInitNode.h"
 
 #include <clocale>
+#include <exception>
 #include <locale>
 
 #include "game/boot/GameStartUtility.h"
+#include "game/kernel/GameFailure.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIUtility.h"
 
@@ -23,7 +25,21 @@ std::span<const NodeFlowOutPortAttribute> GameStartUpInitNode::FlowOutPorts() {
 }
 
 void GameStartUpInitNode::OnEnter() {
-    InitAsync().Forget();
+    InitOrReportAsync().Forget();
+}
+
+engine::Task<> GameStartUpInitNode::InitOrReportAsync() {
+    std::exception_ptr failure;
+    try {
+        co_await InitAsync();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A game that could not start cannot go on: the host and the player are told, and the
+    // flow stays on this node.
+    if (failure) {
+        GameFailure::Report(failure);
+    }
 }
 
 engine::Task<> GameStartUpInitNode::InitAsync() {

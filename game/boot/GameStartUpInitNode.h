@@ -19,10 +19,12 @@ public:
     static const ProcedureGraphNodeAttribute& GraphNode();
     static std::span<const NodeFlowOutPortAttribute> FlowOutPorts();
 
-    // Starts the start-up chain and returns at once; the chain leaves through port 0.
+    // Starts the start-up chain and returns at once; the chain leaves through port 0. An error
+    // in it is reported to GameFailure, and the flow stays here.
     void OnEnter() override;
 
 private:
+    engine::Task<> InitOrReportAsync();
     engine::Task<> InitAsync();
 };
 

@@ -1,5 +1,6 @@
 #include "game/boot/GameStartUtility.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,6 +22,7 @@
 #include "game/boot/GameBootstrap.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/LevelTable.h"
+#include "game/data/QualitySetting.h"
 #include "game/data/SettingUtility.h"
 #include "game/data/TaskTable.h"
 #include "game/data/UpgradePriceTable.h"
@@ -38,6 +40,7 @@
 #include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/UiDepth.h"
+#include "game/utility/AssetPathUtility.h"
 #include "game/utility/ResourceUtility.h"
 #include "game/utility/SceneSystem.h"
 #include "game/variant/GameVariantStartUp.h"
@@ -59,6 +62,19 @@ const std::vector<std::pair<std::string, ParseFunction>>& TableParsers() {
 
 }  // namespace
 
+PersistenceData::ContentLimits GameStartUtility::SaveDataLimits() {
+    PersistenceData::ContentLimits limits;
+    // The price table prices the upgrade from each of its levels, so its last row leads one
+    // level past its id.
+    if (UpgradePriceTable::GetMaxId() > 0) {
+        limits.maxUpgradeLevel = UpgradePriceTable::GetMaxId() + 1;
+    }
+    if (const QualitySetting* quality = SettingUtility::QualitySetting()) {
+        limits.qualityLevelCount = static_cast<std::int32_t>(quality->Configs().size());
+    }
+    return limits;
+}
+
 engine::Task<> GameStartUtility::StartLoadAsync() {
     co_await InitResourceAsync();
     // The save data loads when its system registers, before any setting exists.
@@ -77,6 +93,10 @@ engine::Task<> GameStartUtility::GameStartUpAsync() {
     UIConfig::RegisterAllForms();
     co_await SettingUtility::LoadSettingsAsync();
     co_await LoadTables();
+    // The save loaded before any of these existed; now its values can be held to them.
+    if (GameDataSystem* data = GameDataSystem::Get()) {
+        data->MendToContent(SaveDataLimits());
+    }
     // Also their per-frame update order.
     SystemBase::New<SceneSystem>();
     SystemBase::New<EntitySystem>();
@@ -150,13 +170,15 @@ engine::Task<> GameStartUtility::LoadTables() {
         engine::BytesAsset* asset =
             co_await ResourceUtility::LoadAssetAsync<engine::BytesAsset>(path);
         if (asset == nullptr) {
-            throw GameLogicException("无法载入" + path);
+            ResourceUtility::ThrowLoadFailed("无法载入" + path,
+                                             AssetPathUtility::GetCommonAssetPath(path));
         }
         try {
             parse(asset->Bytes());
         } catch (...) {
             ResourceUtility::UnLoadAsset(asset);
-            throw;
+            // The table's own message says what is wrong; this one says which file.
+            std::throw_with_nested(GameLogicException("无法载入" + path));
         }
         ResourceUtility::UnLoadAsset(asset);
     }

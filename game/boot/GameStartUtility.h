@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/async/Task.h"
+#include "game/data/PersistenceData.h"
 
 namespace engine {
 class GameObject;
@@ -18,8 +19,9 @@ public:
     // Prepares the asset loader: at once in editor resource mode, otherwise it asks the
     // framework's resource service and waits (checking once per frame) for its callback.
     static engine::Task<> InitResourceAsync();
-    // The four entity groups, the seven UI groups, the settings, the tables, the global systems
-    // in their update order, the UI camera, the black fade screen and the grey material.
+    // The four entity groups, the seven UI groups, the settings, the tables (the save data is
+    // then held to their limits), the global systems in their update order, the UI camera, the
+    // black fade screen and the grey material.
     static engine::Task<> GameStartUpAsync();
     // Puts the UI camera (kUICameraPath) into the start scene, where it stays for the whole
     // run, and gives it to the UI system. It must come before any form opens (forms draw with
@@ -30,6 +32,10 @@ public:
     // Reads the data tables "Level", "UpgradePrice" and "Task", one after the other: load
     // "Table/<name>.bytes", parse it, unload it. A missing table fails with "无法载入" + path.
     static engine::Task<> LoadTables();
+    // What the loaded tables and settings allow the save data to hold: upgrade levels up to
+    // one past the upgrade price table's last id, and the quality setting's levels. A limit
+    // whose table or setting is not loaded is left unknown.
+    static PersistenceData::ContentLimits SaveDataLimits();
 
 private:
     GameStartUtility() = delete;

@@ -17,6 +17,7 @@
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/ControlForm.h"
 #include "game/ui/forms/ControlTutorialForm.h"
+#include "game/ui/forms/FatalErrorForm.h"
 #include "game/ui/forms/HintPopupForm.h"
 #include "game/ui/forms/LoadingForm.h"
 
@@ -176,6 +177,7 @@ void RegisterUiContentTypes() {
     registry.Register<TipsPopupForm>("TipsPopupForm");
     registry.Register<TutorialPopupForm>("TutorialPopupForm");
     registry.Register<ObstaclePopupForm>("ObstaclePopupForm");
+    registry.Register<FatalErrorForm>("FatalErrorForm");
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game/events/OnCoinCountChangedEventArgs.h"
 #include "game/events/OnGameFocusChangedEventArgs.h"
 #include "game/kernel/Framework.h"
+#include "game/kernel/GameFailure.h"
 #include "game/kernel/SystemEntry.h"
 #include "game/utility/CommonUtility.h"
 
@@ -27,6 +28,10 @@ namespace game {
 namespace {
 
 constexpr const char* kSaveFileName = "save.dat";
+// A file that holds no readable record is kept as "<file>.broken-<n>", n counting up from 1.
+constexpr const char* kBrokenSuffix = ".broken-";
+// How many kept files (a count) of one name are looked past before giving up on another.
+constexpr int kMaxBrokenCopies = 100;
 
 // Closes on every way out of a read.
 class FileDescriptor {
@@ -46,15 +51,38 @@ private:
     int fd_;
 };
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// What reading one save file found.
+struct FileRead {
+    enum class Status { Missing, NotAFile, TooLarge, Unreadable, Read };
+    Status status = Status::Missing;
+    std::vector<std::uint8_t> bytes;
+    // The system's reason when the file could not be read.
+    std::string reason;
+};
+
+FileRead ReadWholeFile(const std::string& path) {
+    FileRead read;
+    // Non-blocking, so that a pipe put in the file's place does not hold the game up here.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
-        return std::nullopt;
+        read.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing
+                                                          : FileRead::Status::Unreadable;
+        read.reason = std::strerror(errno);
+        return read;
     }
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uint64_t>(info.st_size) > SaveFile::kMaxFileSize) {
-        return std::nullopt;
+    if (::fstat(file.Get(), &info) != 0) {
+        read.status = FileRead::Status::Unreadable;
+        read.reason = std::strerror(errno);
+        return read;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        read.status = FileRead::Status::NotAFile;
+        return read;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > SaveFile::kMaxFileSize) {
+        read.status = FileRead::Status::TooLarge;
+        return read;
     }
     std::vector<std::uint8_t> bytes(SaveFile::kMaxFileSize + 1);
     std::size_t size = 0;
@@ -64,7 +92,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
             continue;
         }
         if (n < 0) {
-            return std::nullopt;
+            read.status = FileRead::Status::Unreadable;
+            read.reason = std::strerror(errno);
+            return read;
         }
         if (n == 0) {
             break;
@@ -73,10 +103,44 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
     }
     // The file grew while it was read.
     if (size > SaveFile::kMaxFileSize) {
-        return std::nullopt;
+        read.status = FileRead::Status::TooLarge;
+        return read;
     }
     bytes.resize(size);
-    return bytes;
+    read.status = FileRead::Status::Read;
+    read.bytes = std::move(bytes);
+    return read;
+}
+
+// Writes bytes to a new file at path, which must not exist yet (a link planted there is not
+// followed either); false with errno set when that fails.
+bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file.Get() < 0) {
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::unlink(path.c_str());
+            errno = error;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(file.Get()) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -89,6 +153,11 @@ std::string FolderOf(const std::string& path) {
 
 std::int32_t Incremented(std::int32_t value) {
     return value == std::numeric_limits<std::int32_t>::max() ? value : value + 1;
+}
+
+// One more, stopping at the largest count rather than wrapping to 0.
+std::uint32_t Saturated(std::uint32_t count) {
+    return count == std::numeric_limits<std::uint32_t>::max() ? count : count + 1;
 }
 
 std::string SaveFilePathIn(const std::string& folder) {
@@ -133,29 +202,101 @@ void SaveFile::Step(WriteStep step) const {
 std::optional<PersistenceData> SaveFile::Load(std::span<const std::uint8_t> key) {
     saveFileIsGood_ = false;
     lastLoadSource_ = LoadSource::None;
+    lastMended_.clear();
+    keptAside_.clear();
     if (path_.empty()) {
         return std::nullopt;
     }
-    if (const auto bytes = ReadWholeFile(path_)) {
-        if (auto data = DecodeSaveBytes(*bytes, key)) {
-            saveFileIsGood_ = true;
-            lastLoadSource_ = LoadSource::SaveFile;
-            return data;
-        }
-    }
-    // The save file is missing or unreadable: a write that was cut off, or a disk that lost
-    // it. The backup holds the progress of the write before.
-    if (const auto bytes = ReadWholeFile(BackupPath())) {
-        if (auto data = DecodeSaveBytes(*bytes, key)) {
+    std::optional<PersistenceReadResult> loaded = LoadOne(path_, key);
+    if (loaded) {
+        saveFileIsGood_ = true;
+        lastLoadSource_ = LoadSource::SaveFile;
+    } else {
+        // The save file is missing or unreadable: a write that was cut off, or a disk that lost
+        // it. The backup holds the progress of the write before.
+        loaded = LoadOne(BackupPath(), key);
+        if (loaded) {
             lastLoadSource_ = LoadSource::Backup;
-            return data;
         }
     }
+    if (!loaded) {
+        return std::nullopt;
+    }
+    lastMended_ = std::move(loaded->mended);
+    return std::move(loaded->data);
+}
+
+std::optional<PersistenceReadResult> SaveFile::LoadOne(const std::string& file,
+                                                       std::span<const std::uint8_t> key) {
+    const FileRead read = ReadWholeFile(file);
+    std::string problem;
+    switch (read.status) {
+        case FileRead::Status::Missing:
+            return std::nullopt;
+        case FileRead::Status::NotAFile:
+            engine::Log::Warning("the save file " + file +
+                                 " is not a regular file; it is left as it is");
+            return std::nullopt;
+        case FileRead::Status::TooLarge:
+            problem = "it is larger than " + std::to_string(kMaxFileSize) + " bytes";
+            break;
+        case FileRead::Status::Unreadable:
+            problem = "it cannot be read: " + read.reason;
+            break;
+        case FileRead::Status::Read:
+            if (auto record = DecodeSaveRecord(read.bytes, key)) {
+                return record;
+            }
+            problem = read.bytes.empty() ? std::string("it is empty")
+                                         : std::string(
+                                               "it is cut off, not JSON, or another "
+                                               "device's");
+            break;
+    }
+    KeepAside(file, read.status == FileRead::Status::Read ? &read.bytes : nullptr, problem);
     return std::nullopt;
 }
 
+void SaveFile::KeepAside(const std::string& file, const std::vector<std::uint8_t>* bytes,
+                         const std::string& problem) {
+    // A hard link keeps the very file, whatever its size, and fails rather than replace a
+    // name that is taken; without hard links the bytes read are written to a new file.
+    std::string aside;
+    int error = 0;
+    for (int n = 1; n <= kMaxBrokenCopies && aside.empty(); ++n) {
+        const std::string candidate = file + kBrokenSuffix + std::to_string(n);
+        if (::link(file.c_str(), candidate.c_str()) == 0) {
+            aside = candidate;
+        } else if ((error = errno) != EEXIST) {
+            break;
+        }
+    }
+    if (aside.empty() && error != EEXIST && bytes != nullptr) {
+        for (int n = 1; n <= kMaxBrokenCopies && aside.empty(); ++n) {
+            const std::string candidate = file + kBrokenSuffix + std::to_string(n);
+            if (WriteNewFile(candidate, *bytes)) {
+                aside = candidate;
+            } else if ((error = errno) != EEXIST) {
+                break;
+            }
+        }
+    }
+    const std::string what =
+        "the save file " + file + " holds no readable save record (" + problem + ")";
+    if (aside.empty()) {
+        // Its bytes may still be all there is of the player's progress, so nothing replaces it.
+        keepAsideFailed_ = true;
+        engine::Log::Warning(what + "; it could not be kept aside (" + std::strerror(error) +
+                             "), so nothing is saved over it this run");
+        return;
+    }
+    engine::SyncFolderOf(aside);
+    keptAside_.push_back(aside);
+    engine::Log::Warning(what + "; it is kept as " + aside);
+}
+
 bool SaveFile::Write(const PersistenceData& data, std::span<const std::uint8_t> key) {
-    if (path_.empty()) {
+    if (path_.empty() || keepAsideFailed_) {
         return false;
     }
     const std::vector<std::uint8_t> bytes = EncodeSaveBytes(data, key);
@@ -224,7 +365,7 @@ void GameDataSystem::SetMaxLevelCountSource(MaxLevelCountSource source) {
 void GameDataSystem::OnEnable() {
     SystemBase::OnEnable();
     LoadData();
-    data_.gameLaunchTimes += 1;
+    data_.gameLaunchTimes = Saturated(data_.gameLaunchTimes);
     const double now = clock_();
     if (data_.gameLaunchTimes == 1) {
         data_.firstLaunchGameUnixTime = now;
@@ -250,7 +391,7 @@ void GameDataSystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     updateTotalPlayTimeTimer_ += dt;
     if (updateTotalPlayTimeTimer_ >= 1.0f) {
         updateTotalPlayTimeTimer_ -= 1.0f;
-        data_.totalGameTime += 1;
+        data_.totalGameTime = Saturated(data_.totalGameTime);
     }
     autoSaveTimer_ -= dt;
     if (autoSaveTimer_ <= 0.0f) {
@@ -272,9 +413,47 @@ void GameDataSystem::LoadData() {
         loaded->dataVersion = SaveFileVersion;
     }
     data_ = loaded ? std::move(*loaded) : PersistenceData();
+    if (!loaded) {
+        return;
+    }
+    std::vector<std::string> mended = saveFile_.LastMended();
+    for (std::string& line : data_.MendRanges()) {
+        mended.push_back(std::move(line));
+    }
+    if (!mended.empty()) {
+        const std::string file = saveFile_.LastLoadSource() == SaveFile::LoadSource::Backup
+                                     ? saveFile_.BackupPath()
+                                     : saveFile_.Path();
+        WarnMended("the save file " + file, mended);
+    }
+}
+
+void GameDataSystem::MendToContent(const PersistenceData::ContentLimits& limits) {
+    const std::vector<std::string> mended = data_.MendToContent(limits);
+    if (!mended.empty()) {
+        WarnMended("the save data", mended);
+    }
+}
+
+void GameDataSystem::WarnMended(const std::string& source, const std::vector<std::string>& lines) {
+    std::string message = source + " held values the game cannot use; mended ";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        message += (i == 0 ? "" : "; ") + lines[i];
+    }
+    engine::Log::Warning(message);
 }
 
 void GameDataSystem::WriteData() {
+    // After a failed start-up or level load the record may be half set up; the file keeps
+    // what the player had.
+    if (GameFailure::HasFailed()) {
+        if (!skippedSaveAfterFailure_) {
+            skippedSaveAfterFailure_ = true;
+            engine::Log::Info(
+                "the save file is left as it was, since the game stopped on an error");
+        }
+        return;
+    }
     data_.dataVersion = SaveFileVersion;
     const std::span<const std::uint8_t> key =
         editor_ ? std::span<const std::uint8_t>() : std::span<const std::uint8_t>(keyBytes_);

@@ -19,6 +19,10 @@ class GameDataFocusListener;
 // "<path>.tmp", are flushed to the disk, and are renamed over the file, so a crash leaves
 // either the old file or the new one. The file before that write is kept as "<path>.bak"
 // (a hard link, so the save file itself is never missing) and is read when the file is not.
+//
+// A file that holds no readable record (cut off, empty, not JSON, another device's) is kept
+// as "<file>.broken-<n>" with the first free n before anything can replace it, and one
+// warning names the copy; when no copy can be made, this object writes nothing at all.
 class SaveFile {
 public:
     // The points a write passes, for tests that stop a write as a crash would.
@@ -38,10 +42,16 @@ public:
     std::string TempPath() const { return path_ + ".tmp"; }
 
     // The record of the save file, else of the backup; nothing when neither gives one.
-    // Files larger than kMaxFileSize are not read: no save is anywhere near that.
+    // Files larger than kMaxFileSize are not read (no save is anywhere near that) and count
+    // as holding no record. A value its field cannot hold keeps the field's default.
     std::optional<PersistenceData> Load(std::span<const std::uint8_t> key);
     // Where the last Load found its record.
     LoadSource LastLoadSource() const { return lastLoadSource_; }
+    // The fields the last Load had to give their defaults, as PersistenceData::ReadJsonText
+    // lists them.
+    const std::vector<std::string>& LastMended() const { return lastMended_; }
+    // Where the last Load kept the files that held no record.
+    const std::vector<std::string>& KeptAside() const { return keptAside_; }
 
     // Replaces the save file with the record's bytes; false (and a warning) when that fails.
     // The backup is refreshed only from a save file known to be good (one that loaded or that
@@ -55,11 +65,21 @@ public:
 
 private:
     void Step(WriteStep step) const;
+    // The record of one file; a file that holds none is kept aside (KeepAside).
+    std::optional<PersistenceReadResult> LoadOne(const std::string& file,
+                                                 std::span<const std::uint8_t> key);
+    // bytes is what was read of the file, when all of it was.
+    void KeepAside(const std::string& file, const std::vector<std::uint8_t>* bytes,
+                   const std::string& problem);
 
     std::string path_;
     std::string folder_;
     bool saveFileIsGood_ = false;
     bool warnedNoBackup_ = false;
+    // A file without a record could not be kept aside: writes would destroy it.
+    bool keepAsideFailed_ = false;
+    std::vector<std::string> lastMended_;
+    std::vector<std::string> keptAside_;
     LoadSource lastLoadSource_ = LoadSource::None;
     StepHook stepHook_;
 };
@@ -67,6 +87,7 @@ private:
 // Owns the player's persistent record: loads it once when enabled, keeps it in memory and
 // writes it whole every AutoSaveInterval seconds, when the application loses focus, when asked
 // with SaveData and when disabled. Other code reads and changes player data only through here.
+// Once the game has stopped on an error (GameFailure) nothing is written any more.
 //
 // Focus changes reach behaviours, not systems, so the system attaches a small listener
 // behaviour to the registry's object while it is enabled.
@@ -97,6 +118,11 @@ public:
     // The key bytes of a device identifier: its UTF-8 bytes, or kEmptyIdentifierKeyByte alone
     // for an empty identifier.
     static std::vector<std::uint8_t> KeyBytesFor(const std::string& deviceIdentifier);
+
+    // Brings the record within what the content allows (the upgrade price table's reach and
+    // the quality list), which is known only once the tables and settings are read; one
+    // warning names the fields it changed. Start-up calls it after reading them.
+    void MendToContent(const PersistenceData::ContentLimits& limits);
 
     // IncreaseLevel loops at the game settings' MAXLevelCount. Settings load long after this
     // system starts, so whoever loads them sets the source; empty goes back to
@@ -158,8 +184,11 @@ public:
 private:
     friend class GameDataFocusListener;
 
+    // Loads the record; fields it cannot use get their defaults or the nearest usable value,
+    // named in one warning.
     void LoadData();
     void WriteData();
+    static void WarnMended(const std::string& source, const std::vector<std::string>& lines);
     void OnApplicationFocusChanged(bool isFocus);
     void DetachFocusListener();
 
@@ -173,6 +202,7 @@ private:
     float autoSaveTimer_ = 0.0f;
     float updateTotalPlayTimeTimer_ = 0.0f;
     GameDataFocusListener* focusListener_ = nullptr;
+    bool skippedSaveAfterFailure_ = false;
 };
 
 }  // namespace game

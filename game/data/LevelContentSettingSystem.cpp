@@ -27,8 +27,15 @@ engine::Task<void> LevelContentSettingSystem::LoadCurrentLevelSettingAsync() {
     const auto* typed =
         dynamic_cast<const engine::SettingsAsset<game::LevelContentSetting>*>(asset);
     if (typed == nullptr) {
-        ResourceUtility::UnLoadAsset(asset);
-        throw GameLogicException("无法载入" + AssetPathUtility::GetCommonAssetPath(path));
+        const std::string absolutePath = AssetPathUtility::GetCommonAssetPath(path);
+        if (asset != nullptr) {
+            // Loaded as any record, so the reader had nothing against it.
+            const std::string problem = absolutePath + ": holds a " + asset->Record().Name() +
+                                        " record, not a LevelContentSetting";
+            ResourceUtility::UnLoadAsset(asset);
+            ResourceUtility::ThrowWithProblem("无法载入" + absolutePath, problem);
+        }
+        ResourceUtility::ThrowLoadFailed("无法载入" + absolutePath, absolutePath);
     }
     asset_ = asset;
     levelContentSetting_ = &typed->Data();

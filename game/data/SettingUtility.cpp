@@ -50,8 +50,9 @@ engine::Task<void> SettingUtility::LoadSettingsAsync() {
             for (engine::RecordAsset* loaded : assets) {
                 ResourceUtility::UnLoadAsset(loaded);
             }
-            throw GameLogicException(
-                "无法载入" + AssetPathUtility::GetCommonAssetPath(std::string(kSettingPaths[i])));
+            const std::string path =
+                AssetPathUtility::GetCommonAssetPath(std::string(kSettingPaths[i]));
+            ResourceUtility::ThrowLoadFailed("无法载入" + path, path);
         }
     }
 

@@ -13,6 +13,7 @@
 #include "framework/scene/SceneComponent.h"
 #include "framework/sound/SoundComponent.h"
 #include "framework/ui/UIComponent.h"
+#include "game/kernel/GameFailure.h"
 
 namespace game {
 
@@ -46,6 +47,8 @@ void Framework::RefreshServiceHandles() {
 }
 
 void Framework::ResetForTests() {
+    // A failure of one case must not stop the saves of the next.
+    GameFailure::ResetForTests();
     isApplicationQuitting = false;
     eventComponent = nullptr;
     procedureComponent = nullptr;

@@ -1,11 +1,14 @@
 #include "game/level/LevelFirstLoadNode.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/Time.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/LevelContentSettingSystem.h"
+#include "game/kernel/GameFailure.h"
 #include "game/level/GameUtility.h"
 #include "game/level/LevelSceneLoadSystem.h"
 #include "game/report/ReportEventSystem.h"
@@ -34,7 +37,23 @@ int LevelFirstLoadNode::AssemblyProgressPercent(float progress) {
 }
 
 void LevelFirstLoadNode::OnEnter() {
-    LoadAsync().Forget();
+    LoadOrReportAsync().Forget();
+}
+
+engine::Task<void> LevelFirstLoadNode::LoadOrReportAsync() {
+    const LifeToken::Watcher life = Life();
+    std::exception_ptr failure;
+    try {
+        co_await LoadAsync();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A level that cannot load cannot be played: the host and the player are told, and the
+    // flow stays here instead of showing a level that is not there. A load this node has
+    // already left behind is no longer the game's.
+    if (failure && !life.expired()) {
+        GameFailure::Report(failure);
+    }
 }
 
 void LevelFirstLoadNode::OnExit() {

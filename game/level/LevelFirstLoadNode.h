@@ -26,9 +26,13 @@ public:
     // 20 at the start of the level assembly, 100 at its end, truncated to a whole percent.
     static int AssemblyProgressPercent(float progress);
 
+    // Starts the load and returns at once. An error in it is reported to GameFailure, and the
+    // flow stays here.
     void OnEnter() override;
     void OnExit() override;
 
+    // LoadAsync, with an error reported to GameFailure.
+    engine::Task<void> LoadOrReportAsync();
     engine::Task<void> LoadAsync();
     engine::Task<void> LoadLevelContentAsync();
 

@@ -55,6 +55,7 @@ void UIConfig::RegisterAllForms() {
     UIFormType::ObstaclePopupForm();
     UIFormType::AppScoreForm();
     UIFormType::ControlForm();
+    UIFormType::FatalErrorForm();
 }
 
 #define LANECHASE_FORM_TYPE(name, depth)                              \
@@ -76,6 +77,7 @@ LANECHASE_FORM_TYPE(ControlTutorialForm, Common)
 LANECHASE_FORM_TYPE(ObstaclePopupForm, Common)
 LANECHASE_FORM_TYPE(AppScoreForm, Common)
 LANECHASE_FORM_TYPE(ControlForm, Control)
+LANECHASE_FORM_TYPE(FatalErrorForm, Highest)
 
 #undef LANECHASE_FORM_TYPE
 

@@ -47,6 +47,7 @@ struct UIFormType {
     static int ObstaclePopupForm();
     static int AppScoreForm();
     static int ControlForm();
+    static int FatalErrorForm();
 };
 
 }  // namespace game

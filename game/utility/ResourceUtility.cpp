@@ -1,7 +1,9 @@
 #include "game/utility/ResourceUtility.h"
 
+#include <exception>
 #include <string_view>
 
+#include "engine/assets/AssetError.h"
 #include "framework/resource/ResourceComponent.h"
 #include "game/kernel/Framework.h"
 #include "game/kernel/GameLogicException.h"
@@ -23,7 +25,8 @@ int ResourceUtility::Load(const std::string& path, const engine::AssetType& type
     const int id = NextResourceId();
     engine::LoadCallbacks callbacks;
     callbacks.onSuccess = [id, onArrived = std::move(onArrived)](
-                              const std::string&, engine::Asset* asset, float, void*) {
+                              const std::string& loaded, engine::Asset* asset, float, void*) {
+        loadProblems.erase(loaded);
         if (loadingResourceIdSet.erase(id) == 0) {
             // Abandoned while it loaded: whoever asked no longer wants it.
             UnLoadAsset(asset);
@@ -31,8 +34,9 @@ int ResourceUtility::Load(const std::string& path, const engine::AssetType& type
         }
         onArrived(asset);
     };
-    callbacks.onFailure = [id, onFailed = std::move(onFailed)](const std::string&,
-                                                               const std::string&, void*) {
+    callbacks.onFailure = [id, onFailed = std::move(onFailed)](const std::string& failed,
+                                                               const std::string& message, void*) {
+        loadProblems[failed] = message;
         // Nobody waits for an id after its load has failed, so it leaves the set as well.
         if (loadingResourceIdSet.erase(id) != 0 && onFailed) {
             onFailed();
@@ -83,9 +87,32 @@ bool ResourceUtility::IsLoading(int resourceId) {
     return loadingResourceIdSet.contains(resourceId);
 }
 
+std::string ResourceUtility::LoadProblem(const std::string& absoluteAssetPath) {
+    const auto it = loadProblems.find(absoluteAssetPath);
+    return it == loadProblems.end() ? std::string() : it->second;
+}
+
+void ResourceUtility::ThrowLoadFailed(const std::string& message,
+                                      const std::string& absoluteAssetPath) {
+    const std::string problem = LoadProblem(absoluteAssetPath);
+    if (problem.empty()) {
+        throw GameLogicException(message);
+    }
+    ThrowWithProblem(message, problem);
+}
+
+void ResourceUtility::ThrowWithProblem(const std::string& message, const std::string& problem) {
+    try {
+        throw engine::AssetError(problem);
+    } catch (...) {
+        std::throw_with_nested(GameLogicException(message));
+    }
+}
+
 void ResourceUtility::ResetForTests() {
     loadingResourceIdSet.clear();
     nextResourceId = 0;
+    loadProblems.clear();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -86,6 +87,19 @@ public:
     // Whether the load with this id is still wanted (started, neither delivered nor abandoned).
     static bool IsLoading(int resourceId);
 
+    // Why the last load of the asset at absoluteAssetPath failed, as the asset reader put it
+    // ("Assets/Game/A.asset: /data/roadLaneCount: expected an integer"); empty when its last
+    // load did not fail.
+    static std::string LoadProblem(const std::string& absoluteAssetPath);
+    // Throws GameLogicException(message) with LoadProblem(absoluteAssetPath), when there is
+    // one, nested in it as an engine::AssetError: the message says what could not be done,
+    // the cause what is wrong with the file (engine::ExceptionMessage reads both).
+    [[noreturn]] static void ThrowLoadFailed(const std::string& message,
+                                             const std::string& absoluteAssetPath);
+    // The same with a problem of the caller's own ("<path>: holds a RoadSetting record").
+    [[noreturn]] static void ThrowWithProblem(const std::string& message,
+                                              const std::string& problem);
+
     // Forgets every pending id and starts ids at 0 again (tests).
     static void ResetForTests();
 
@@ -133,6 +147,8 @@ private:
 
     static inline std::set<int> loadingResourceIdSet;
     static inline int nextResourceId = 0;
+    // The reader's message of each path whose last load failed.
+    static inline std::map<std::string, std::string> loadProblems;
 };
 
 template <typename T>

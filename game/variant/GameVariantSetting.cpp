@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/data/GameDataSystem.h"
 #include "game/kernel/GameLogicException.h"
@@ -50,7 +51,9 @@ bool GameVariantSetting::CheckIsUseVariant(const VariantConfig*& variantConfig) 
                 return true;
             }
         }
-        // The saved variant was taken out of the configuration: draw again.
+        // The saved variant was taken out of the configuration (or never was in it): draw again.
+        engine::Log::Warning("the save data's variantName is no variant of version " +
+                             std::to_string(variantVersion_) + "; a variant is drawn again");
     } else {
         data->SetVariantVersion(variantVersion_);
     }

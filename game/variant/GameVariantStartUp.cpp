@@ -18,7 +18,7 @@ engine::Task<void> GameVariantLoadAsync() {
         co_await ResourceUtility::LoadAssetAsync<engine::SettingsAsset<GameVariantSetting>>(path,
                                                                                             false);
     if (asset == nullptr) {
-        throw GameLogicException("无法载入" + path);
+        ResourceUtility::ThrowLoadFailed("无法载入" + path, path);
     }
     std::optional<VariantConfig> chosen;
     try {

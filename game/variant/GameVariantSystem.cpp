@@ -53,7 +53,7 @@ engine::Task<void> GameVariantSystem::LoadVariantAssetDataAsync() {
     auto* asset = co_await ResourceUtility::LoadAssetAsync<engine::SettingsAsset<VariantAssetData>>(
         path, false);
     if (asset == nullptr) {
-        throw GameLogicException("无法载入" + path);
+        ResourceUtility::ThrowLoadFailed("无法载入" + path, path);
     }
     // The system keeps its own copy (Init changes it), so the asset can go at once.
     currentVariantAssetData_ = asset->Data();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,17 @@ struct RunResult {
 
 // Runs the real executable the way a person would, and reads what it prints. Unless a test
 // names its own, the save goes to a scratch folder, never to the machine's real data folder.
-RunResult RunLanechase(const std::string& arguments) {
+// The game finds its assets above the folder it runs in first; workingFolder, when given,
+// is where it runs, so a copy of the content there is the one it reads.
+RunResult RunLanechase(const std::string& arguments, const std::string& workingFolder = "") {
     std::string options = arguments;
     if (options.find("--data-dir") == std::string::npos) {
         options += " --data-dir " + ::testing::TempDir() + "lanechase-e2e-data";
     }
-    const std::string command = std::string(LANECHASE_EXECUTABLE) + " " + options + " 2>&1";
+    std::string command = std::string(LANECHASE_EXECUTABLE) + " " + options + " 2>&1";
+    if (!workingFolder.empty()) {
+        command = "cd '" + workingFolder + "' && " + command;
+    }
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -62,6 +68,137 @@ TEST(LauncherTest, BadOptionsExitWithTwoAndNameTheOption) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("'lots'"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("usage: lanechase"), std::string::npos) << run.output;
+}
+
+TEST(LauncherTest, OptionsTheGameCannotRunWithExitWithTwoBeforeItStarts) {
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-options-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/file") << "not a folder";
+    struct Case {
+        std::string arguments;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"--headless --seconds inf", "'inf'"},
+        {"--headless --seconds 40000000", "'40000000'"},
+        {"--headless --seconds 0x10", "'0x10'"},
+        {"--headless --data-dir ''", "--data-dir needs a folder, got ''"},
+        {"--headless --data-dir " + folder + "/file", "'" + folder + "/file', which is a file"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunLanechase(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+        // Refused before the game starts: not a frame ran.
+        EXPECT_EQ(run.output.find("ran "), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A scratch folder of this process for one test: a data folder with a save, and room for a
+// copy of the content.
+class ScratchRun {
+public:
+    explicit ScratchRun(const std::string& name)
+        : folder_(::testing::TempDir() + "lanechase-e2e-" + name + "-" +
+                  std::to_string(static_cast<long>(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ + "/data");
+    }
+    ~ScratchRun() { std::filesystem::remove_all(folder_); }
+    ScratchRun(const ScratchRun&) = delete;
+    ScratchRun& operator=(const ScratchRun&) = delete;
+
+    const std::string& Folder() const { return folder_; }
+    std::string DataDir() const { return folder_ + "/data"; }
+    void WriteSave(const std::string& text) const {
+        std::ofstream(DataDir() + "/save.dat", std::ios::binary) << text;
+    }
+    std::string Save() const { return ReadFile(DataDir() + "/save.dat"); }
+    // A copy of the shipped content under Folder()/assets with one file replaced.
+    void CopyContentWith(const std::string& file, const std::string& content) const {
+        std::filesystem::create_directories(folder_ + "/assets");
+        std::filesystem::copy(std::string(LANECHASE_SOURCE_ROOT) + "/assets/Game",
+                              folder_ + "/assets/Game", std::filesystem::copy_options::recursive);
+        std::ofstream(folder_ + "/assets/Game/" + file, std::ios::binary) << content;
+    }
+
+private:
+    std::string folder_;
+};
+
+TEST(LauncherTest, AHeadlessRunThatCannotLoadItsLevelFailsNamingTheFileAndTheProblem) {
+    struct Case {
+        const char* name;
+        const char* save;
+        // A level setting replaced in a copy of the content; null plays the shipped content.
+        const char* brokenLevel;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"level4", R"({"level": 4, "coin": 120})", nullptr,
+         "lanechase: the game stopped: 无法载入Assets/Game/Setting/LevelSettings/4.asset: no such "
+         "file ("},
+        {"brokenlevel", R"({"coin": 120})",
+         R"({"type": "LevelContentSetting", "data": {"sceneName": "Level/Meadow",
+             "mainRoadIds": [1, 2, "three"]}})",
+         "lanechase: the game stopped: 无法载入Assets/Game/Setting/LevelSettings/1.asset: "
+         "/data/mainRoadIds/2: expected an integer\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchRun scratch(c.name);
+        scratch.WriteSave(c.save);
+        std::string workingFolder;
+        if (c.brokenLevel != nullptr) {
+            scratch.CopyContentWith("Setting/LevelSettings/1.asset", c.brokenLevel);
+            workingFolder = scratch.Folder();
+        }
+        const RunResult run = RunLanechase(
+            "--headless --editor --frames 600 --data-dir " + scratch.DataDir(), workingFolder);
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        // It stops as soon as it fails, long before the frames are up.
+        EXPECT_EQ(run.output.find("ran 600 frames"), std::string::npos) << run.output;
+        EXPECT_EQ(scratch.Save(), c.save);
+    }
+}
+
+TEST(LauncherTest, AWindowThatCannotLoadItsLevelShowsTheErrorScreenAndFails) {
+    const ScratchRun scratch("window");
+    const std::string save = R"({"level": 4})";
+    scratch.WriteSave(save);
+    const std::string shot = scratch.Folder() + "/error.png";
+    const RunResult run = RunLanechase("--editor --frames 40 --screenshot " + shot +
+                                       " --at-frame 30 --data-dir " + scratch.DataDir());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("lanechase: the game stopped: 无法载入Assets/Game/Setting/"
+                              "LevelSettings/4.asset"),
+              std::string::npos)
+        << run.output;
+    // The window kept running until its frames were up: the player could read the screen.
+    EXPECT_NE(run.output.find("ran 40 frames"), std::string::npos) << run.output;
+    EXPECT_EQ(scratch.Save(), save);
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << run.output;
+    const auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // The dark background above the panel, the lighter panel in the middle.
+    EXPECT_EQ(at(width / 2, height / 8), (std::array<int, 3>{0x0B, 0x0D, 0x12}));
+    EXPECT_EQ(at(width / 2, height / 2 + height / 10), (std::array<int, 3>{0x1C, 0x21, 0x2C}));
+    stbi_image_free(pixels);
 }
 
 TEST(LauncherTest, TheClearSaveActionRunsOnceTheGameHasStartedAndQuits) {

@@ -167,6 +167,24 @@ TEST_F(TaskTest, DefaultUnobservedHandlerLogsAnErrorAndAnEmptyHandlerRestoresIt)
         << log.Text();
 }
 
+Task<> ThrowWithCause() {
+    try {
+        throw std::runtime_error("Assets/Game/A.asset: /data: expected an object");
+    } catch (...) {
+        std::throw_with_nested(std::runtime_error("could not load Assets/Game/A.asset"));
+    }
+    co_return;
+}
+
+TEST_F(TaskTest, TheDefaultUnobservedHandlerLogsTheCausesToo) {
+    ScopedLogCapture log;
+    ThrowWithCause().Forget();
+    Steps(1);
+    EXPECT_EQ(log.Text(),
+              "error: unobserved exception in a task: could not load Assets/Game/A.asset: /data: "
+              "expected an object\n");
+}
+
 Task<int> One() {
     co_return 1;
 }

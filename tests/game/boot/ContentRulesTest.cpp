@@ -238,6 +238,7 @@ std::string Block(const std::string& name, float x, float z, int layer = 8, floa
 std::string Traffic(const std::string& name, float x, float z) {
     return R"({"name": ")" + name + R"(", "layer": 14, "position": [)" + std::to_string(x) +
            ", 0, " + std::to_string(z) + R"(], "components": [{"type": "NpcCarEntity",
+           "npcCarSetting": "Assets/Game/Setting/CarSettings/NpcCarSetting.asset",
            "bodyRoot": "@)" +
            name + R"(/Body", "bodyVolumeTransform": "@)" + name + R"(/Body/Volume"}],
            "children": [{"name": "Body", "children": [{"name": "Volume", "layer": 14,
@@ -307,6 +308,11 @@ TEST_F(ContentRulesTest, RoadContentNeverClosesEveryLaneAtOnce) {
         at.Write("Entity/RoadContent/901.prefab", R"({"name": "RoadContent901", "components": [)" +
                                                       component + R"(], "children": [)" +
                                                       c.children + "]}");
+        // The traffic cars' own setting, so only the lane rule has something to say.
+        fs::create_directories(at.GameFolder() / "Setting/CarSettings");
+        fs::copy_file(
+            fs::path(LANECHASE_SOURCE_ROOT) / "assets/Game/Setting/CarSettings/NpcCarSetting.asset",
+            at.GameFolder() / "Setting/CarSettings/NpcCarSetting.asset");
         if (c.extra != nullptr) {
             c.extra(at);
         }

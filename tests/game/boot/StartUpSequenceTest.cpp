@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/ui/UIComponent.h"
+#include "game/data/GameDataSystem.h"
 #include "game/data/SettingUtility.h"
 #include "game/entity/CustomEntityComponent.h"
 #include "game/kernel/Framework.h"
@@ -62,6 +66,26 @@ TEST_F(StartUpSequenceTest, ArrivesAtTheFirstLevelLoadWithEverythingInPlace) {
     EXPECT_TRUE(UIUtility::IsFormOpened(UIFormType::BlackForm()));
     EXPECT_NE(SettingUtility::GameSetting(), nullptr);
     EXPECT_NE(UIUtility::GrayMaterial(), nullptr);
+}
+
+TEST_F(StartUpSequenceTest, TheSaveIsHeldToTheShippedPriceTableAndQualityList) {
+    // Plain JSON, as the editor keeps it; the save loads in the start-up's first frames.
+    engine::Application::SetEditor(true);
+    std::ofstream(folder / "save.dat") << R"({"damageLevel": 1000, "QualityLevel": 99, "coin": 7})";
+    engine::ScopedLogCapture log;
+    ASSERT_TRUE(RunUntilFirstLevelLoad(300)) << log.Text();
+
+    const GameDataSystem* data = GameDataSystem::Get();
+    ASSERT_NE(data, nullptr);
+    // 40 priced levels lead to level 41; the quality list has 3 levels.
+    EXPECT_EQ(data->DamageLevel(), 41);
+    EXPECT_EQ(data->QualityLevel(), 2);
+    EXPECT_EQ(data->Coin(), 7);
+    EXPECT_NE(log.Text().find("warning: the save data held values the game cannot use; mended "
+                              "damageLevel 1000 is above 41, the highest upgrade level (now 41); "
+                              "QualityLevel 99 is not one of the 3 quality levels (now 2)\n"),
+              std::string::npos)
+        << log.Text();
 }
 
 }  // namespace

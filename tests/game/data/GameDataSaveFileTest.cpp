@@ -209,6 +209,70 @@ TEST_F(SaveFileTest, AFailedWriteReportsAndLeavesTheOldSave) {
     EXPECT_EQ(Decode(path), WithCoins(20));
 }
 
+TEST_F(SaveFileTest, AFileWithoutARecordIsKeptAsideUnderAFreshNameEveryTime) {
+    // A link planted under the first name is passed over, never followed or replaced.
+    const fs::path outside = folder / "outside";
+    fs::create_directory(outside);
+    WriteText(outside / "victim", "untouched");
+    fs::create_symlink(outside / "victim", path + ".broken-1");
+
+    const std::string broken[] = {"{\"coin\": 1", "", "not json at all"};
+    for (std::size_t i = 0; i < std::size(broken); ++i) {
+        WriteText(path, broken[i]);
+        SaveFile file(path);
+        EXPECT_FALSE(file.Load(kKey)) << i;
+        const std::string aside = path + ".broken-" + std::to_string(i + 2);
+        EXPECT_EQ(file.KeptAside(), std::vector<std::string>{aside});
+        // The next write replaces the save file, not the copy.
+        ASSERT_TRUE(file.Write(WithCoins(static_cast<std::int32_t>(i)), kKey));
+        fs::remove(path);
+    }
+    for (std::size_t i = 0; i < std::size(broken); ++i) {
+        EXPECT_EQ(ReadText(path + ".broken-" + std::to_string(i + 2)), broken[i]) << i;
+    }
+    EXPECT_EQ(ReadText(outside / "victim"), "untouched");
+}
+
+TEST_F(SaveFileTest, AnOversizedOrForeignFileIsKeptAsItIs) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string problem;
+    };
+    const std::vector<std::uint8_t> otherKey = {'o', 't', 'h', 'e', 'r'};
+    const std::vector<std::uint8_t> foreign = EncodeSaveBytes(WithCoins(5), otherKey);
+    const Case cases[] = {
+        {"oversized", std::string(SaveFile::kMaxFileSize + 1, ' '),
+         "it is larger than 1048576 bytes"},
+        {"another device's", std::string(foreign.begin(), foreign.end()),
+         "it is cut off, not JSON, or another device's"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        WriteText(path, c.bytes);
+        engine::ScopedLogCapture capture;
+        SaveFile file(path);
+        EXPECT_FALSE(file.Load(kKey)) << c.what;
+        EXPECT_EQ(capture.Text(), "warning: the save file " + path +
+                                      " holds no readable save record (" + c.problem +
+                                      "); it is kept as " + path + ".broken-1\n");
+        EXPECT_EQ(ReadText(path + ".broken-1"), c.bytes) << c.what;
+    }
+}
+
+TEST_F(SaveFileTest, AGoodSaveFileOrAMissingOneKeepsNothingAside) {
+    SaveFile file(path);
+    EXPECT_FALSE(file.Load(kKey));
+    ASSERT_TRUE(file.Write(WithCoins(3), kKey));
+    EXPECT_EQ(SaveFile(path).Load(kKey), WithCoins(3));
+    EXPECT_TRUE(file.KeptAside().empty());
+    EXPECT_EQ(log.Count(), 0) << log.Text();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos);
+    }
+}
+
 TEST_F(SaveFileTest, AnEmptyPathIsNoFile) {
     SaveFile file("");
     EXPECT_FALSE(file.Load(kKey));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -146,6 +147,86 @@ TEST(PersistenceDataTest, TextsThatAreNotARecordGiveNothing) {
     for (const char* text : cases) {
         EXPECT_FALSE(PersistenceData::FromJsonText(text)) << text;
     }
+}
+
+TEST(PersistenceDataTest, ALenientReadKeepsEveryGoodFieldAndListsEachBadOne) {
+    struct Case {
+        const char* text;
+        PersistenceData expected;
+        std::vector<std::string> mended;
+    };
+    PersistenceData kept;
+    kept.level = 7;
+    kept.variantName = "NaN";
+    PersistenceData quoted;
+    quoted.variantName = "say \"NaN\", Infinity";
+    const Case cases[] = {
+        {R"({"level": 7, "variantName": "NaN", "coin": NaN})",
+         kept,
+         {"coin null is not a whole number (now 0)"}},
+        {R"({"variantName": "say \"NaN\", Infinity", "coin": Infinity})",
+         quoted,
+         {"coin null is not a whole number (now 0)"}},
+        {R"({"level": 7, "variantName": "NaN", "bestGamePassTime": -Infinity})",
+         kept,
+         {"bestGamePassTime null is not a number (now 2147483648)"}},
+        {R"({"level": 7, "variantName": "NaN", "coin": [1], "isMute": "yes"})",
+         kept,
+         // In the record's order.
+         {R"(isMute "yes" is not true or false (now false))",
+          "coin [1] is not a whole number (now 0)"}},
+        // Long values are cut short in the line.
+        {R"({"level": 7, "variantName": "NaN", "coin": "0123456789012345678901234567890123456789"})",
+         kept,
+         {R"(coin "012345678901234567890123456789012345... is not a whole number (now 0))"}},
+    };
+    for (const Case& c : cases) {
+        const auto read = PersistenceData::ReadJsonText(c.text);
+        ASSERT_TRUE(read) << c.text;
+        EXPECT_EQ(read->data, c.expected) << c.text;
+        EXPECT_EQ(read->mended, c.mended) << c.text;
+        // The strict read takes none of them.
+        EXPECT_FALSE(PersistenceData::FromJsonText(c.text)) << c.text;
+    }
+    for (const char* text : {"NaN", "{\"coin\": NaNa}", "{\"coin\": xNaN}", "", "{"}) {
+        EXPECT_FALSE(PersistenceData::ReadJsonText(text)) << text;
+    }
+}
+
+TEST(PersistenceDataTest, RangesAreMendedToWhatTheGameCanUse) {
+    PersistenceData data = Played();
+    EXPECT_TRUE(data.MendRanges().empty());
+    EXPECT_EQ(data, Played());
+
+    data.level = 0;
+    data.currentLevel = -2;
+    data.coin = -1;
+    data.boostLevel = 0;
+    data.damageLevel = -7;
+    data.bonusLevel = std::numeric_limits<std::int32_t>::lowest();
+    data.boostUpgradeCountInCurrentLevel = -1;
+    data.damageUpgradeCountInCurrentLevel = -3;
+    data.bestGamePassTime = 0.0f;
+    EXPECT_EQ(data.MendRanges(),
+              (std::vector<std::string>{
+                  "level 0 is below 1 (now 1)", "currentLevel -2 is below 1 (now 1)",
+                  "coin -1 is below 0 (now 0)", "boostLevel 0 is below 1 (now 1)",
+                  "damageLevel -7 is below 1 (now 1)", "bonusLevel -2147483648 is below 1 (now 1)",
+                  "boostUpgradeCountInCurrentLevel -1 is below 0 (now 0)",
+                  "damageUpgradeCountInCurrentLevel -3 is below 0 (now 0)",
+                  "bestGamePassTime 0 is not above 0 (now 2147483648)"}));
+    PersistenceData expected = Played();
+    expected.level = 1;
+    expected.currentLevel = 1;
+    expected.coin = 0;
+    expected.boostLevel = 1;
+    expected.damageLevel = 1;
+    expected.bonusLevel = 1;
+    expected.boostUpgradeCountInCurrentLevel = 0;
+    expected.damageUpgradeCountInCurrentLevel = 0;
+    expected.bestGamePassTime = PersistenceData::kNoPassTime;
+    EXPECT_EQ(data, expected);
+    EXPECT_TRUE(data.MendRanges().empty());
 }
 
 TEST(PersistenceDataTest, EveryCutOffSaveIsRejected) {

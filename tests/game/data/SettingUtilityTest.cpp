@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ContentChecker.h"
+#include "engine/core/ExceptionMessage.h"
 #include "engine/core/Log.h"
 #include "game/boot/ContentTypes.h"
 #include "game/data/AdvertisementSetting.h"
@@ -107,6 +109,35 @@ TEST_F(SettingUtilityTest, AFailedLoadFailsTheTaskNamingThePathAndStoresNothing)
     EXPECT_EQ(outcome->ErrorMessage(), "无法载入Assets/Game/Setting/ReportSetting.asset");
     EXPECT_TRUE(AllNull());
     EXPECT_EQ(engine::AssetDatabase::Instance().LoadedCount(), 0u);
+}
+
+TEST_F(SettingUtilityTest, ABrokenSettingFailsWithTheSameProblemTheContentCheckerReports) {
+    struct Case {
+        const char* data;
+        std::string problem;
+    };
+    const std::string file = "Assets/Game/Setting/RoadSetting.asset";
+    const Case cases[] = {
+        {R"({"type": "RoadSetting", "data": {"roadLaneCount": "five"}})",
+         file + ": /data/roadLaneCount: expected an integer"},
+        {"{\"type\": \"RoadSetting\",\n \"data\": {\"roadLaneCount\": 5,}}",
+         file + ": parse error at line 2, column 30: syntax error while parsing object key - "
+                "unexpected '}'; expected string literal"},
+    };
+    engine::ContentChecker checker;
+    RegisterGameContentTypes(checker);
+    for (const Case& c : cases) {
+        WriteAll();
+        tree.Write("Setting/RoadSetting.asset", c.data);
+        const auto outcome = Run(SettingUtility::LoadSettingsAsync());
+        ASSERT_TRUE(outcome->done);
+        EXPECT_EQ(outcome->ErrorMessage(), "无法载入" + file);
+        EXPECT_EQ(engine::ExceptionMessage(outcome->error),
+                  "无法载入" + file + c.problem.substr(file.size()));
+        EXPECT_TRUE(AllNull());
+        // The checker reads the same file with the same words.
+        EXPECT_THAT(checker.Check(tree.GameFolder()).problems, ::testing::Contains(c.problem));
+    }
 }
 
 TEST_F(SettingUtilityTest, TheLevelLoopFollowsTheLoadedMaxLevelCount) {

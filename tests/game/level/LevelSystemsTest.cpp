@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 
+#include "engine/core/ExceptionMessage.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/World.h"
@@ -111,6 +113,35 @@ TEST_F(LevelContentSystemsTest, AMissingLevelSettingFailsNamingItsPath) {
         EXPECT_THAT(e.what(), HasSubstr("Setting/LevelSettings/1.asset"));
     }
     EXPECT_EQ(levelSettings->LevelContentSetting(), nullptr);
+}
+
+TEST_F(LevelContentSystemsTest, ABrokenLevelSettingFailsNamingTheFileAndTheProblem) {
+    const std::string file = "Assets/Game/Setting/LevelSettings/1.asset";
+    struct Case {
+        const char* content;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"type": "LevelContentSetting", "data": {"mainRoadIds": "x"}})",
+         "无法载入" + file + ": /data/mainRoadIds: expected an array"},
+        {R"({"type": "LevelContentSetting", "data": {"sceneName": 3}})",
+         "无法载入" + file + ": /data/sceneName: expected a string"},
+        {R"({"type": "RoadSetting", "data": {}})",
+         "无法载入" + file + ": holds a RoadSetting record, not a LevelContentSetting"},
+    };
+    for (const Case& c : cases) {
+        tree.Write("Setting/LevelSettings/1.asset", c.content);
+        std::exception_ptr error;
+        try {
+            RunOrThrow(levelSettings->LoadCurrentLevelSettingAsync());
+        } catch (const GameLogicException& e) {
+            // The message itself stays what it was; the problem is its cause.
+            EXPECT_EQ(std::string(e.what()), "无法载入" + file);
+            error = std::current_exception();
+        }
+        EXPECT_EQ(engine::ExceptionMessage(error), c.message);
+        EXPECT_EQ(levelSettings->LevelContentSetting(), nullptr);
+    }
 }
 
 TEST_F(LevelContentSystemsTest, ConsecutiveLevelsSharingASceneKeepIt) {

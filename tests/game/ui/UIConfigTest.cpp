@@ -35,6 +35,7 @@ const FormCase kForms[] = {
     {&UIFormType::ObstaclePopupForm, "ObstaclePopupForm", UiDepth::Common},
     {&UIFormType::AppScoreForm, "AppScoreForm", UiDepth::Common},
     {&UIFormType::ControlForm, "ControlForm", UiDepth::Control},
+    {&UIFormType::FatalErrorForm, "FatalErrorForm", UiDepth::Highest},
 };
 
 TEST(UIConfigTest, EveryFormOfTheGameIsRegisteredWithItsAssetAndLayer) {

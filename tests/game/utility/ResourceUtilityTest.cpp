@@ -5,6 +5,8 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/assets/BytesAsset.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/assets/SpriteAsset.h"
+#include "engine/core/ExceptionMessage.h"
 #include "engine/core/Log.h"
 #include "framework/core/FrameworkEntry.h"
 #include "game/boot/ContentTypes.h"
@@ -132,6 +135,53 @@ TEST_F(ResourceUtilityTest, AwaitedLoadsCompleteWithTheAssetOrWithNull) {
         EXPECT_FALSE(outcome->error);
         EXPECT_EQ(*outcome->value, nullptr);
     }
+}
+
+TEST_F(ResourceUtilityTest, AFailedLoadKeepsTheReadersProblemUntilThePathLoads) {
+    RegisterGameRecordTypes();
+    const std::string file = "Assets/Game/Setting/RoadSetting.asset";
+    struct Case {
+        const char* content;  // null: no file
+        std::string problem;
+    };
+    const Case cases[] = {
+        {nullptr, file + ": no such file ("},
+        {R"({"type": "RoadSetting", "data": {"roadLaneCount": "x"}})",
+         file + ": /data/roadLaneCount: expected an integer"},
+        {R"({"type": "CarControlSetting"})",
+         file + ": /type: holds a CarControlSetting record, not a RoadSetting"},
+        {R"({"type": "RoadSetting", "data": {"roadLaneCount": 4}})", ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(tree.GameFolder() / "Setting/RoadSetting.asset");
+        if (c.content != nullptr) {
+            tree.Write("Setting/RoadSetting.asset", c.content);
+        }
+        auto outcome = Run(ResourceUtility::LoadAssetAsync<engine::SettingsAsset<RoadSetting>>(
+            "Setting/RoadSetting.asset"));
+        ASSERT_TRUE(outcome->done);
+        EXPECT_EQ(*outcome->value == nullptr, !c.problem.empty());
+        EXPECT_EQ(ResourceUtility::LoadProblem(file).substr(0, c.problem.size()), c.problem);
+        if (c.problem.empty()) {
+            EXPECT_EQ(ResourceUtility::LoadProblem(file), "");
+        }
+        ResourceUtility::UnLoadAsset(*outcome->value);
+    }
+    // The thrown failure carries the problem as its cause only when there is one.
+    std::filesystem::remove(tree.GameFolder() / "Setting/RoadSetting.asset");
+    ASSERT_TRUE(
+        Run(ResourceUtility::LoadAssetAsync<engine::BytesAsset>("Setting/RoadSetting.asset"))
+            ->done);
+    const auto thrown = [](const std::string& path) {
+        try {
+            ResourceUtility::ThrowLoadFailed("无法载入" + path, path);
+        } catch (const GameLogicException&) {
+            return engine::ExceptionMessage(std::current_exception());
+        }
+        return std::string();
+    };
+    EXPECT_THAT(thrown(file), ::testing::StartsWith("无法载入" + file + ": no such file ("));
+    EXPECT_EQ(thrown("Assets/Game/Never/Asked.asset"), "无法载入Assets/Game/Never/Asked.asset");
 }
 
 TEST_F(ResourceUtilityTest, AnAwaitedLoadResumesInTheFrameItsAssetArrives) {

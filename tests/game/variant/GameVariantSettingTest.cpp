@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/kernel/GameLogicException.h"
 #include "tests/game/variant/ResourceTestSupport.h"
@@ -88,6 +89,30 @@ TEST_F(GameVariantSettingTest, ARemovedVariantOfTheSameVersionDrawsAgain) {
         drawn.insert(data->VariantName());
     }
     EXPECT_EQ(drawn, (std::set<std::string>{"A", "Default"}));
+}
+
+TEST_F(GameVariantSettingTest, AnUnknownSavedVariantIsDrawnAgainAndNamedInOneWarning) {
+    const GameVariantSetting setting =
+        MakeSetting({{"variantVersion", 3}, {"variantConfigs", {Config("A", 100)}}});
+    struct Case {
+        std::string saved;
+        int warnings;
+    };
+    for (const Case& c : {Case{"Hacked", 1}, Case{"", 1}, Case{"A", 0}, Case{"Default", 0}}) {
+        Save(3, c.saved);
+        engine::ScopedLogCapture log;
+        const VariantConfig* config = nullptr;
+        setting.CheckIsUseVariant(config);
+        EXPECT_EQ(log.Count(), c.warnings) << c.saved << ": " << log.Text();
+        if (c.warnings > 0) {
+            EXPECT_EQ(log.Text(),
+                      "warning: the save data's variantName is no variant of version 3; a "
+                      "variant is drawn again\n");
+            EXPECT_TRUE(data->VariantName() == "A" || data->VariantName() == "Default");
+        } else {
+            EXPECT_EQ(data->VariantName(), c.saved);
+        }
+    }
 }
 
 TEST_F(GameVariantSettingTest, AVersionChangeDrawsAgainEvenForTheDefaultContent) {
