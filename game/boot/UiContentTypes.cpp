@@ -5,6 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Record.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,16 @@
 #include "game/ui/forms/ControlTutorialForm.h"
 #include "game/ui/forms/HintPopupForm.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/widgets/ClickAudioPlayer.h"
+#include "game/ui/widgets/EmptyButton.h"
+#include "game/ui/widgets/ImageWithUV2.h"
+#include "game/ui/widgets/MoveInAndOutPanel.h"
+#include "game/ui/widgets/MultiClickInvoker.h"
+#include "game/ui/widgets/RectTransformNotchAdapter.h"
+#include "game/ui/widgets/ScrollListEnhancement.h"
+#include "game/ui/widgets/ToggleButton.h"
+#include "game/ui/widgets/UIGrayHandler.h"
+#include "game/ui/widgets/UITextColorChangeHandler.h"
 
 // The engine's UI classes keep their state private, so content reaches it through their
 // properties. An image's type is "imageType", since "type" names the component. Pointer
@@ -81,6 +92,48 @@ struct EnumNames<TextAnchor> {
 };
 
 template <>
+struct EnumNames<Ease> {
+    static constexpr std::pair<Ease, std::string_view> names[] = {
+        {Ease::Linear, "Linear"},
+        {Ease::InSine, "InSine"},
+        {Ease::OutSine, "OutSine"},
+        {Ease::InOutSine, "InOutSine"},
+        {Ease::InQuad, "InQuad"},
+        {Ease::OutQuad, "OutQuad"},
+        {Ease::InOutQuad, "InOutQuad"},
+        {Ease::InCubic, "InCubic"},
+        {Ease::OutCubic, "OutCubic"},
+        {Ease::InOutCubic, "InOutCubic"},
+        {Ease::InQuart, "InQuart"},
+        {Ease::OutQuart, "OutQuart"},
+        {Ease::InOutQuart, "InOutQuart"},
+        {Ease::InBack, "InBack"},
+        {Ease::OutBack, "OutBack"},
+        {Ease::InOutBack, "InOutBack"},
+        {Ease::InExpo, "InExpo"},
+        {Ease::OutExpo, "OutExpo"},
+        {Ease::InOutExpo, "InOutExpo"},
+        {Ease::InCirc, "InCirc"},
+        {Ease::OutCirc, "OutCirc"},
+        {Ease::InOutCirc, "InOutCirc"},
+        {Ease::InElastic, "InElastic"},
+        {Ease::OutElastic, "OutElastic"},
+        {Ease::InOutElastic, "InOutElastic"},
+        {Ease::InBounce, "InBounce"},
+        {Ease::OutBounce, "OutBounce"},
+        {Ease::InOutBounce, "InOutBounce"},
+    };
+};
+
+template <>
+struct EnumNames<game::ScrollListEnhancement::Layout> {
+    static constexpr std::pair<game::ScrollListEnhancement::Layout, std::string_view> names[] = {
+        {game::ScrollListEnhancement::Layout::TopToDown, "TopToDown"},
+        {game::ScrollListEnhancement::Layout::LeftToRight, "LeftToRight"},
+    };
+};
+
+template <>
 struct RecordFields<RectTransform> {
     static constexpr auto fields = std::make_tuple(
         Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin),
@@ -137,6 +190,12 @@ struct RecordFields<Image> {
         Property("cornerRadius", &Image::CornerRadius, &Image::SetCornerRadius));
 };
 
+// An image with a second coordinate set reads exactly like an image.
+template <>
+struct RecordFields<game::ImageWithUV2> {
+    static constexpr auto fields = RecordFields<Image>::fields;
+};
+
 template <>
 struct RecordFields<Text> {
     static constexpr auto fields = std::make_tuple(
@@ -176,6 +235,16 @@ void RegisterUiContentTypes() {
     registry.Register<TipsPopupForm>("TipsPopupForm");
     registry.Register<TutorialPopupForm>("TutorialPopupForm");
     registry.Register<ObstaclePopupForm>("ObstaclePopupForm");
+    registry.Register<MoveInAndOutPanel>("MoveInAndOutPanel");
+    registry.Register<UIGrayHandler>("UIGrayHandler");
+    registry.Register<UITextColorChangeHandler>("UITextColorChangeHandler");
+    registry.Register<ScrollListEnhancement>("ScrollListEnhancement");
+    registry.Register<MultiClickInvoker>("MultiClickInvoker");
+    registry.Register<ToggleButton>("ToggleButton");
+    registry.Register<ImageWithUV2>("ImageWithUV2");
+    registry.Register<EmptyButton>("EmptyButton");
+    registry.Register<RectTransformNotchAdapter>("RectTransformNotchAdapter");
+    registry.Register<ClickAudioPlayer>("ClickAudioPlayer");
 }
 
 }  // namespace game

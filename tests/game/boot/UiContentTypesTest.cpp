@@ -38,5 +38,60 @@ TEST_F(UiContentTypesTest, ImageReadsItsCornerRadiusAndTheCheckerAcceptsIt) {
     EXPECT_EQ(image->FillAmount(), 0.5f);
 }
 
+TEST_F(UiContentTypesTest, TheWidgetsReadEveryFieldTheirFormsUse) {
+    struct Case {
+        const char* type;
+        engine::Json fields;
+    };
+    const Case cases[] = {
+        {"MoveInAndOutPanel",
+         {{"rootTransform", nullptr},
+          {"insidePoint", nullptr},
+          {"outsidePoint", nullptr},
+          {"moveInTime", 1},
+          {"moveInEaseType", "OutCubic"},
+          {"moveOutTime", 1},
+          {"moveOutEaseType", "InCubic"}}},
+        {"UIGrayHandler", {{"images", engine::Json::array()}, {"tmpTexts", engine::Json::array()}}},
+        {"UITextColorChangeHandler",
+         {{"tmpTexts", engine::Json::array()}, {"textDefindeColor", "#FF0000FF"}}},
+        {"ScrollListEnhancement",
+         {{"itemSize", {100, 100}},
+          {"layout", "LeftToRight"},
+          {"padding", {{"left", 1}, {"top", 2}, {"right", 3}, {"bottom", 4}}},
+          {"space", 5},
+          {"scrollViewRoot", nullptr},
+          {"scrollContentRoot", nullptr},
+          {"listTemplateRectTransform", nullptr}}},
+        {"MultiClickInvoker", {{"validClickTimes", 2}, {"validClickInterval", 1}}},
+        {"ToggleButton",
+         {{"button", nullptr},
+          {"toggleIconImage", nullptr},
+          {"onSprite", nullptr},
+          {"offSprite", nullptr}}},
+        {"ImageWithUV2", {{"color", "#FFFFFFFF"}, {"cornerRadius", 4}, {"fillAmount", 1}}},
+        {"EmptyButton", {{"raycastTarget", true}}},
+        {"RectTransformNotchAdapter", engine::Json::object()},
+        {"ClickAudioPlayer", {{"soundId", 1}, {"clip", nullptr}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(c.type);
+        ASSERT_NE(type, nullptr);
+        EXPECT_TRUE(type->CanCopy()) << "burst items and list rows are copies";
+        engine::Json json = c.fields;
+        json["type"] = c.type;
+        std::vector<std::string> problems;
+        engine::ReadContext check("Form.prefab", engine::ReadMode::Strict, &problems);
+        type->CheckFields(json, check);
+        EXPECT_EQ(problems, std::vector<std::string>{});
+        // And a field the type does not have is named.
+        json["colour"] = 1;
+        type->CheckFields(json, check);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("colour"), std::string::npos) << problems[0];
+    }
+}
+
 }  // namespace
 }  // namespace game
