@@ -5,6 +5,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Record.h"
+#include "engine/assets/SettingsAsset.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,12 +16,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/PlayerPropertyType.h"
+#include "game/data/StoreLinkSetting.h"
 #include "game/ui/StaticUIElement.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/ControlForm.h"
 #include "game/ui/forms/ControlTutorialForm.h"
 #include "game/ui/forms/HintPopupForm.h"
+#include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/forms/NoviceGuideForm.h"
+#include "game/ui/forms/PlayerPropertyUpgradeButton.h"
 #include "game/ui/widgets/ClickAudioPlayer.h"
 #include "game/ui/widgets/EmptyButton.h"
 #include "game/ui/widgets/ImageWithUV2.h"
@@ -122,6 +131,15 @@ struct EnumNames<Ease> {
         {Ease::InBounce, "InBounce"},
         {Ease::OutBounce, "OutBounce"},
         {Ease::InOutBounce, "InOutBounce"},
+    };
+};
+
+template <>
+struct EnumNames<game::PlayerPropertyType> {
+    static constexpr std::pair<game::PlayerPropertyType, std::string_view> names[] = {
+        {game::PlayerPropertyType::Boost, "Boost"},
+        {game::PlayerPropertyType::Damage, "Damage"},
+        {game::PlayerPropertyType::Bonus, "Bonus"},
     };
 };
 
@@ -235,6 +253,11 @@ void RegisterUiContentTypes() {
     registry.Register<TipsPopupForm>("TipsPopupForm");
     registry.Register<TutorialPopupForm>("TutorialPopupForm");
     registry.Register<ObstaclePopupForm>("ObstaclePopupForm");
+    registry.Register<HomeForm>("HomeForm");
+    registry.Register<PlayerPropertyUpgradeButton>("PlayerPropertyUpgradeButton");
+    registry.Register<NoviceGuideForm>("NoviceGuideForm");
+    registry.Register<CoinForm>("CoinForm");
+    registry.Register<AppScoreForm>("AppScoreForm");
     registry.Register<MoveInAndOutPanel>("MoveInAndOutPanel");
     registry.Register<UIGrayHandler>("UIGrayHandler");
     registry.Register<UITextColorChangeHandler>("UITextColorChangeHandler");
@@ -245,6 +268,7 @@ void RegisterUiContentTypes() {
     registry.Register<EmptyButton>("EmptyButton");
     registry.Register<RectTransformNotchAdapter>("RectTransformNotchAdapter");
     registry.Register<ClickAudioPlayer>("ClickAudioPlayer");
+    engine::RecordRegistry::Instance().Register<StoreLinkSetting>("StoreLinkSetting");
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/kernel/SystemBase.h"
@@ -83,6 +85,20 @@ public:
     }
     const std::vector<EnemyHit>& EnemyHits() const { return enemyHits_; }
 
+    // One upgrade bought on the home screen: the looping content level, the property's name
+    // ("Boost", "Damage" or "Bonus"), its level after the purchase and the coins left.
+    struct Upgrade {
+        int level = 0;
+        std::string propertyType;
+        int upgradeLevel = 0;
+        int coin = 0;
+        friend bool operator==(const Upgrade&, const Upgrade&) = default;
+    };
+    void ReportUpgrade(int level, std::string propertyType, int upgradeLevel, int coin) {
+        upgrades_.push_back(Upgrade{level, std::move(propertyType), upgradeLevel, coin});
+    }
+    const std::vector<Upgrade>& Upgrades() const { return upgrades_; }
+
 private:
     int gameLaunchReports_ = 0;
     int loginLoadingTimeReports_ = 0;
@@ -97,6 +113,7 @@ private:
     std::vector<int> guide3Ranks_;
     std::vector<ChaseTime> chaseTimes_;
     std::vector<EnemyHit> enemyHits_;
+    std::vector<Upgrade> upgrades_;
 };
 
 }  // namespace game

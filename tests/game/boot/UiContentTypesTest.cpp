@@ -7,6 +7,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ReadContext.h"
+#include "engine/assets/SettingsAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -38,12 +39,54 @@ TEST_F(UiContentTypesTest, ImageReadsItsCornerRadiusAndTheCheckerAcceptsIt) {
     EXPECT_EQ(image->FillAmount(), 0.5f);
 }
 
-TEST_F(UiContentTypesTest, TheWidgetsReadEveryFieldTheirFormsUse) {
+TEST_F(UiContentTypesTest, TheHomeScreenTypesReadEveryFieldTheirFormsUse) {
     struct Case {
         const char* type;
         engine::Json fields;
     };
     const Case cases[] = {
+        {"HomeForm",
+         {{"allStaticElements", engine::Json::array()},
+          {"movementPanels", engine::Json::array()},
+          {"upgradeButtons", engine::Json::array()},
+          {"tapToStartText", nullptr}}},
+        {"PlayerPropertyUpgradeButton",
+         {{"propertyType", "Damage"},
+          {"levelText", nullptr},
+          {"priceText", nullptr},
+          {"button", nullptr},
+          {"coinInfoRootGameObject", nullptr},
+          {"uiGrayHandler", nullptr},
+          {"upgradeFxs", engine::Json::array()}}},
+        {"NoviceGuideForm",
+         {{"guideBoostUpgradeButton", nullptr},
+          {"levelText", nullptr},
+          {"priceText", nullptr},
+          {"guideIconRootTransform", nullptr},
+          {"guideIconUpTransform", nullptr},
+          {"guideIconBottomTransform", nullptr}}},
+        {"CoinForm",
+         {{"coinCountText", nullptr},
+          {"scaleDownWhenCoinCountChanged", 0.5},
+          {"scaleDurationWhenCoinCountChanged", 0.4},
+          {"burstCoinTemplate", nullptr},
+          {"burstCoinEndPoint", nullptr},
+          {"burstDiamondEndPoint", nullptr},
+          {"burstCoinCount", 10},
+          {"burstCoinAnimTime", 0.7},
+          {"burstCoinSpawnInterval", 0.05},
+          {"burstCoinStartSpawnRange", 1},
+          {"burstCoinStartControlPointRange", 2},
+          {"burstCoinEndRange", 1},
+          {"burstCoinEndControlPointRange", 2}}},
+        {"AppScoreForm",
+         {{"windowRoot", nullptr},
+          {"starImages", engine::Json::array()},
+          {"submitText", nullptr},
+          {"cancelText", nullptr},
+          {"deActiveStarColor", "#FFFFFFFF"},
+          {"activeStarColor", "#FFFFFFFF"},
+          {"storeLinkSetting", nullptr}}},
         {"MoveInAndOutPanel",
          {{"rootTransform", nullptr},
           {"insidePoint", nullptr},
@@ -91,6 +134,7 @@ TEST_F(UiContentTypesTest, TheWidgetsReadEveryFieldTheirFormsUse) {
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find("colour"), std::string::npos) << problems[0];
     }
+    EXPECT_NE(engine::RecordRegistry::Instance().Find("StoreLinkSetting"), nullptr);
 }
 
 }  // namespace
