@@ -279,7 +279,8 @@ bool Autopilot::OpenRoadPoint(int screenWidth, int screenHeight, engine::Vector2
         return false;
     }
     const engine::GameObject* road = &control->TouchRectTransform()->GetGameObject();
-    // Up the middle of the screen until nothing above the control screen takes the touch.
+    // Up the middle of the screen (shares of its height from the bottom) until nothing above
+    // the control screen takes the touch.
     for (const float height : {0.3f, 0.45f, 0.55f, 0.65f, 0.2f, 0.75f}) {
         const engine::Vector2 candidate(screenWidth * 0.5f, screenHeight * height);
         if (engine::EventSystem::Raycast(candidate).gameObject == road) {

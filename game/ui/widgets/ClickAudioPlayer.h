@@ -23,6 +23,7 @@ namespace game {
 // wakes and plays through an audio source of its own.
 class ClickAudioPlayer : public engine::Behaviour, public engine::IPointerClickHandler {
 public:
+    // Of the clip as recorded, 0..1.
     static constexpr float kVolume = 1.0f;
 
     void OnPointerClick(engine::PointerEventData& eventData) override;

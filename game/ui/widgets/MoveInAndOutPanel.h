@@ -21,6 +21,7 @@ class MoveInAndOutPanel : public engine::Behaviour {
 public:
     using Callback = std::function<void()>;
 
+    // Seconds.
     static constexpr float kDefaultMoveTime = 1.0f;
 
     // Puts the root at the outside point and slides it to the inside point in moveInTime
@@ -63,6 +64,7 @@ private:
     engine::RectTransform* rootTransform_ = nullptr;
     engine::RectTransform* insidePoint_ = nullptr;
     engine::RectTransform* outsidePoint_ = nullptr;
+    // Seconds of game time for each way.
     float moveInTime_ = kDefaultMoveTime;
     engine::Ease moveInEaseType_ = engine::Ease::OutCubic;
     float moveOutTime_ = kDefaultMoveTime;

@@ -15,6 +15,7 @@ namespace game {
 class MultiClickInvoker : public engine::Behaviour, public engine::IPointerClickHandler {
 public:
     static constexpr int kDefaultValidClickTimes = 2;
+    // Real seconds.
     static constexpr float kDefaultValidClickInterval = 1.0f;
 
     engine::CallbackList<>& OnClick() { return onClick_; }

@@ -105,6 +105,7 @@ private:
     void ReleaseItem(IItem* item, int index);
     [[noreturn]] void UnsupportedLayout() const;
 
+    // Layout units, like the gap between two rows.
     engine::Vector2 itemSize_{100.0f, 100.0f};
     Layout layout_ = Layout::TopToDown;
     Padding padding_;
