@@ -8,18 +8,24 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/car/CarControlInput.h"
 #include "game/car/LevelCarSystem.h"
 #include "game/car/PlayerCarEntity.h"
 #include "game/car/PlayerCarSetting.h"
 #include "game/kernel/GameLayer.h"
+#include "game/level/BeforeStartUpgradePropertiesNode.h"
 #include "game/level/LevelRacingBaseNode.h"
 #include "game/procedure/GameProcedure.h"
 #include "game/road/RoadSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/ControlForm.h"
+#include "game/ui/forms/HomeForm.h"
+#include "game/ui/forms/NoviceGuideForm.h"
+#include "game/ui/forms/PlayerPropertyUpgradeButton.h"
 
 namespace app {
 
@@ -30,6 +36,25 @@ bool HintPopupOpen() {
     return game::UIUtility::IsFormOpened(UIFormType::TipsPopupForm()) ||
            game::UIUtility::IsFormOpened(UIFormType::TutorialPopupForm()) ||
            game::UIUtility::IsFormOpened(UIFormType::ObstaclePopupForm());
+}
+
+game::BeforeStartUpgradePropertiesNode* UpgradeNode() {
+    return dynamic_cast<game::BeforeStartUpgradePropertiesNode*>(
+        game::GameProcedure::RunningNode());
+}
+
+// A card that takes a tap now, at the centre of its rect.
+bool PressablePoint(const engine::Button* button, engine::Vector2& point) {
+    if (button == nullptr || !button->IsInteractable()) {
+        return false;
+    }
+    const auto* rect = button->GetGameObject().GetComponent<engine::RectTransform>();
+    if (rect == nullptr || !rect->IsOnScreen()) {
+        return false;
+    }
+    const engine::Rect screen = rect->ScreenRect();
+    point = screen.Position() + screen.Size() * 0.5f;
+    return true;
 }
 
 game::LevelRacingBaseNode* RacingNode() {
@@ -92,6 +117,25 @@ void Autopilot::Update(float unscaledDeltaTime, int screenWidth, int screenHeigh
             Tap(centre);
             pending_ = Want::Nothing;
             break;
+        case Want::TapGuide:
+        case Want::BuyUpgrade: {
+            // Looked up again after the pause: the screen may have moved on.
+            engine::Vector2 point;
+            if (want == Want::TapGuide ? GuideCardPoint(point) : AffordableCardPoint(point)) {
+                Tap(point);
+                ++purchases_;
+            }
+            pending_ = Want::Nothing;
+            break;
+        }
+        case Want::StartFromHome: {
+            engine::Vector2 point;
+            if (OpenRoadPoint(screenWidth, screenHeight, point)) {
+                Tap(point);
+            }
+            pending_ = Want::Nothing;
+            break;
+        }
         case Want::FirstTouch:
             Tap(engine::Vector2(screenWidth * 0.5f, screenHeight * 0.3f));
             pending_ = Want::Nothing;
@@ -116,6 +160,20 @@ Autopilot::Want Autopilot::Decide(float unscaledDeltaTime) {
         return popupOpenSeconds_ >= kPopupReadSeconds ? Want::TapPopup : Want::Nothing;
     }
     popupOpenSeconds_ = 0.0f;
+    engine::Vector2 point;
+    if (GuideCardPoint(point)) {
+        return Want::TapGuide;
+    }
+    if (const game::BeforeStartUpgradePropertiesNode* upgrade = UpgradeNode()) {
+        const auto* home = game::UIUtility::GetForm<game::HomeForm>(game::UIFormType::HomeForm());
+        if (home == nullptr || !home->OpenAnimComplete()) {
+            return Want::Nothing;
+        }
+        if (AffordableCardPoint(point)) {
+            return Want::BuyUpgrade;
+        }
+        return upgrade->WaitingForTouch() ? Want::StartFromHome : Want::Nothing;
+    }
     game::LevelRacingBaseNode* racing = RacingNode();
     if (racing == nullptr) {
         return Want::Nothing;
@@ -190,6 +248,47 @@ void Autopilot::AdvanceDrag() {
     }
     events.PointerUp(kPointerId, dragPosition_);
     dragging_ = false;
+}
+
+bool Autopilot::GuideCardPoint(engine::Vector2& point) {
+    const auto* guide =
+        game::UIUtility::GetForm<game::NoviceGuideForm>(game::UIFormType::NoviceGuideForm());
+    return guide != nullptr && PressablePoint(guide->GuideBoostUpgradeButton(), point);
+}
+
+bool Autopilot::AffordableCardPoint(engine::Vector2& point) {
+    const auto* home = game::UIUtility::GetForm<game::HomeForm>(game::UIFormType::HomeForm());
+    if (home == nullptr) {
+        return false;
+    }
+    const game::PlayerPropertyUpgradeButton* cheapest = nullptr;
+    for (const game::PlayerPropertyUpgradeButton* card : home->UpgradeButtons()) {
+        engine::Vector2 unused;
+        if (card != nullptr && card->CanUpgradeByCoin() && PressablePoint(card->Button(), unused) &&
+            (cheapest == nullptr || card->CurrentPrice() < cheapest->CurrentPrice())) {
+            cheapest = card;
+        }
+    }
+    return cheapest != nullptr && PressablePoint(cheapest->Button(), point);
+}
+
+bool Autopilot::OpenRoadPoint(int screenWidth, int screenHeight, engine::Vector2& point) {
+    const auto* control =
+        game::UIUtility::GetForm<game::ControlForm>(game::UIFormType::ControlForm());
+    if (control == nullptr || control->TouchRectTransform() == nullptr) {
+        return false;
+    }
+    const engine::GameObject* road = &control->TouchRectTransform()->GetGameObject();
+    // Up the middle of the screen (shares of its height from the bottom) until nothing above
+    // the control screen takes the touch.
+    for (const float height : {0.3f, 0.45f, 0.55f, 0.65f, 0.2f, 0.75f}) {
+        const engine::Vector2 candidate(screenWidth * 0.5f, screenHeight * height);
+        if (engine::EventSystem::Raycast(candidate).gameObject == road) {
+            point = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Autopilot::Tap(const engine::Vector2& point) {

@@ -11,8 +11,10 @@ namespace app {
 
 // Plays the game like a person through the real input path: it looks at the game to decide
 // and acts only with pointer events on the screen, a little late and spread over frames as a
-// finger would. It taps pop-ups away once they ask for a tap, gives the race its first touch
-// and drags on the control area to steer for the lane it judges best.
+// finger would. It taps pop-ups away once they ask for a tap; on the home screen it makes the
+// guide's Boost purchase, buys whatever upgrade its coins cover (the cheapest first) and then
+// taps the road to start; it gives the race its first touch and drags on the control area to
+// steer for the lane it judges best.
 class Autopilot {
 public:
     // Never used by a mouse, a finger or the keyboard pointer.
@@ -36,14 +38,21 @@ public:
 
     int Taps() const { return taps_; }
     int Drags() const { return drags_; }
+    // Taps on the home screen's upgrade cards, the guide's card included.
+    int Purchases() const { return purchases_; }
 
 private:
-    enum class Want { Nothing, TapPopup, FirstTouch, Steer };
+    enum class Want { Nothing, TapPopup, TapGuide, BuyUpgrade, StartFromHome, FirstTouch, Steer };
 
     Want Decide(float unscaledDeltaTime);
     // Starts a steering drag when the chosen lane differs from the car's target; false when
     // no steering is needed.
     bool PlanSteering(int screenWidth, int screenHeight);
+    // The home screen's part: the guide's card, the cheapest card the coins cover, and a spot
+    // of open road for the start; false when there is none.
+    static bool GuideCardPoint(engine::Vector2& point);
+    static bool AffordableCardPoint(engine::Vector2& point);
+    static bool OpenRoadPoint(int screenWidth, int screenHeight, engine::Vector2& point);
     void Tap(const engine::Vector2& point);
     void AdvanceDrag();
     float Reaction();
@@ -60,6 +69,7 @@ private:
     float dragStep_ = 0.0f;
     int taps_ = 0;
     int drags_ = 0;
+    int purchases_ = 0;
     std::array<LaneView, 8> lanes_{};
 };
 

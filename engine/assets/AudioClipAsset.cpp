@@ -1,10 +1,13 @@
 #include "engine/assets/AudioClipAsset.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "engine/assets/AssetError.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 namespace {
@@ -27,6 +30,39 @@ bool Tag(const std::uint8_t* p, const char* tag) {
 }
 
 }  // namespace
+
+std::unique_ptr<AudioClip> AudioClipAsset::CreateClip(std::string name) const {
+    const int bytes = BitsPerSample() / 8;
+    const std::size_t count = pcm_.size() / static_cast<std::size_t>(bytes);
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = pcm_.data() + i * static_cast<std::size_t>(bytes);
+        switch (format_) {
+            case AudioSampleFormat::UInt8:
+                samples[i] = static_cast<std::int16_t>((p[0] - 128) * 256);
+                break;
+            case AudioSampleFormat::Int16:
+                samples[i] = static_cast<std::int16_t>(U16(p));
+                break;
+            case AudioSampleFormat::Int24:
+                samples[i] = static_cast<std::int16_t>(U16(p + 1));
+                break;
+            case AudioSampleFormat::Int32:
+                samples[i] = static_cast<std::int16_t>(U16(p + 2));
+                break;
+            case AudioSampleFormat::Float32: {
+                float value = 0.0f;
+                const std::uint32_t bits = U32(p);
+                std::memcpy(&value, &bits, sizeof value);
+                // NaN is silence, as a mixer would play it.
+                value = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+                samples[i] = static_cast<std::int16_t>(value * 32767.0f);
+                break;
+            }
+        }
+    }
+    return AudioClip::FromSamples(std::move(name), sampleRate_, channels_, std::move(samples));
+}
 
 int AudioClipAsset::BitsPerSample() const {
     switch (format_) {

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Asset.h"
 
 namespace engine {
+
+class AudioClip;
 
 // How the samples of a clip are stored; all are little-endian, channels interleaved.
 enum class AudioSampleFormat { UInt8, Int16, Int24, Int32, Float32 };
@@ -28,6 +31,10 @@ public:
         return static_cast<float>(FrameCount()) / static_cast<float>(sampleRate_);
     }
     const std::vector<std::uint8_t>& PcmData() const { return pcm_; }
+    // A clip to play with an AudioSource: the samples as 16-bit PCM (wider ones keep their top
+    // bits, floats are clamped to -1..1, 8-bit ones are centred and widened). Throws
+    // AudioClipError when the clip cannot hold the asset's channel count.
+    std::unique_ptr<AudioClip> CreateClip(std::string name) const;
 
 private:
     AudioClipAsset(int sampleRate, int channels, AudioSampleFormat format,

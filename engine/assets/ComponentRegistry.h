@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/Record.h"
+#include "engine/assets/RecordCopy.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -21,9 +22,11 @@ public:
     using AddFunction = std::function<Component*(GameObject&)>;
     using ReadFunction = std::function<void(const Json&, Component&, ReadContext&)>;
     using CheckFunction = std::function<void(const Json&, ReadContext&)>;
+    using CopyFunction =
+        std::function<void(const Component& from, Component& to, const ReferenceRemap&)>;
 
     ComponentType(std::string name, std::type_index type, bool isBehaviour, AddFunction add,
-                  ReadFunction read, CheckFunction check);
+                  ReadFunction read, CheckFunction check, CopyFunction copy = nullptr);
 
     const std::string& Name() const { return name_; }
     std::type_index TypeIndex() const { return type_; }
@@ -37,6 +40,12 @@ public:
     }
     // Every problem ReadFields would meet, without a component.
     void CheckFields(const Json& json, ReadContext& ctx) const { check_(json, ctx); }
+    // Whether CopyFields can copy this type (types read by a reader of their own cannot).
+    bool CanCopy() const { return static_cast<bool>(copy_); }
+    // The content fields of from into to, both of this type; references through remap.
+    void CopyFields(const Component& from, Component& to, const ReferenceRemap& remap) const {
+        copy_(from, to, remap);
+    }
 
 private:
     std::string name_;
@@ -45,6 +54,7 @@ private:
     AddFunction add_;
     ReadFunction read_;
     CheckFunction check_;
+    CopyFunction copy_;
 };
 
 // Component types by the names content uses. The engine registers its own; the game
@@ -74,6 +84,11 @@ public:
                     CheckRecord<T>(json, ctx, {"type", "enabled"});
                 } else {
                     ReportUnexpectedFields(json, ctx);
+                }
+            },
+            [](const Component& from, Component& to, const ReferenceRemap& remap) {
+                if constexpr (DescribedRecord<T>) {
+                    CopyRecord(static_cast<const T&>(from), static_cast<T&>(to), remap);
                 }
             }));
     }

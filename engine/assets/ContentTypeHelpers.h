@@ -30,13 +30,14 @@ ComponentType::AddFunction Adder() {
 
 }  // namespace content_type_detail
 
-// A component read and checked by the given functions.
+// A component read and checked by the given functions; without a copy function it cannot be
+// cloned.
 template <typename T>
-void AddType(std::string name, ComponentType::ReadFunction read,
-             ComponentType::CheckFunction check) {
-    ComponentRegistry::Instance().Add(
-        ComponentType(std::move(name), std::type_index(typeid(T)), std::is_base_of_v<Behaviour, T>,
-                      content_type_detail::Adder<T>(), std::move(read), std::move(check)));
+void AddType(std::string name, ComponentType::ReadFunction read, ComponentType::CheckFunction check,
+             ComponentType::CopyFunction copy = nullptr) {
+    ComponentRegistry::Instance().Add(ComponentType(
+        std::move(name), std::type_index(typeid(T)), std::is_base_of_v<Behaviour, T>,
+        content_type_detail::Adder<T>(), std::move(read), std::move(check), std::move(copy)));
 }
 
 // A component read straight through its field description, after validate has had its say, so
@@ -59,6 +60,9 @@ void AddDescribed(std::string name, ComponentValidator validate = nullptr) {
             if (validate != nullptr && json.is_object()) {
                 validate(json, ctx);
             }
+        },
+        [](const Component& from, Component& to, const ReferenceRemap& remap) {
+            CopyRecord(static_cast<const T&>(from), static_cast<T&>(to), remap);
         });
 }
 

@@ -4,10 +4,13 @@
 
 namespace game {
 
-// Adds the game's own action to the developer console: "清空存档" clears the save data and quits.
+// Adds the game's own actions to the developer console: "清空存档" clears the save data and
+// quits; "打开评价窗口" opens the rating window, which no game flow opens yet, once the screens of
+// the level have settled, so it lies over them.
 class DebugConsoleSystem : public SpecificSystemBase<DebugConsoleSystem> {
 public:
     static constexpr const char* kClearSaveDataAction = "清空存档";
+    static constexpr const char* kOpenAppScoreFormAction = "打开评价窗口";
 
     void OnEnable() override;
 };

@@ -5,6 +5,9 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Record.h"
+#include "engine/assets/SettingsAsset.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,13 +16,30 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/PlayerPropertyType.h"
+#include "game/data/StoreLinkSetting.h"
 #include "game/ui/StaticUIElement.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/ControlForm.h"
 #include "game/ui/forms/ControlTutorialForm.h"
 #include "game/ui/forms/FatalErrorForm.h"
 #include "game/ui/forms/HintPopupForm.h"
+#include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/forms/NoviceGuideForm.h"
+#include "game/ui/forms/PlayerPropertyUpgradeButton.h"
+#include "game/ui/widgets/ClickAudioPlayer.h"
+#include "game/ui/widgets/EmptyButton.h"
+#include "game/ui/widgets/ImageWithUV2.h"
+#include "game/ui/widgets/MoveInAndOutPanel.h"
+#include "game/ui/widgets/MultiClickInvoker.h"
+#include "game/ui/widgets/RectTransformNotchAdapter.h"
+#include "game/ui/widgets/ScrollListEnhancement.h"
+#include "game/ui/widgets/ToggleButton.h"
+#include "game/ui/widgets/UIGrayHandler.h"
+#include "game/ui/widgets/UITextColorChangeHandler.h"
 
 // The engine's UI classes keep their state private, so content reaches it through their
 // properties. An image's type is "imageType", since "type" names the component. Pointer
@@ -82,6 +102,57 @@ struct EnumNames<TextAnchor> {
 };
 
 template <>
+struct EnumNames<Ease> {
+    static constexpr std::pair<Ease, std::string_view> names[] = {
+        {Ease::Linear, "Linear"},
+        {Ease::InSine, "InSine"},
+        {Ease::OutSine, "OutSine"},
+        {Ease::InOutSine, "InOutSine"},
+        {Ease::InQuad, "InQuad"},
+        {Ease::OutQuad, "OutQuad"},
+        {Ease::InOutQuad, "InOutQuad"},
+        {Ease::InCubic, "InCubic"},
+        {Ease::OutCubic, "OutCubic"},
+        {Ease::InOutCubic, "InOutCubic"},
+        {Ease::InQuart, "InQuart"},
+        {Ease::OutQuart, "OutQuart"},
+        {Ease::InOutQuart, "InOutQuart"},
+        {Ease::InBack, "InBack"},
+        {Ease::OutBack, "OutBack"},
+        {Ease::InOutBack, "InOutBack"},
+        {Ease::InExpo, "InExpo"},
+        {Ease::OutExpo, "OutExpo"},
+        {Ease::InOutExpo, "InOutExpo"},
+        {Ease::InCirc, "InCirc"},
+        {Ease::OutCirc, "OutCirc"},
+        {Ease::InOutCirc, "InOutCirc"},
+        {Ease::InElastic, "InElastic"},
+        {Ease::OutElastic, "OutElastic"},
+        {Ease::InOutElastic, "InOutElastic"},
+        {Ease::InBounce, "InBounce"},
+        {Ease::OutBounce, "OutBounce"},
+        {Ease::InOutBounce, "InOutBounce"},
+    };
+};
+
+template <>
+struct EnumNames<game::PlayerPropertyType> {
+    static constexpr std::pair<game::PlayerPropertyType, std::string_view> names[] = {
+        {game::PlayerPropertyType::Boost, "Boost"},
+        {game::PlayerPropertyType::Damage, "Damage"},
+        {game::PlayerPropertyType::Bonus, "Bonus"},
+    };
+};
+
+template <>
+struct EnumNames<game::ScrollListEnhancement::Layout> {
+    static constexpr std::pair<game::ScrollListEnhancement::Layout, std::string_view> names[] = {
+        {game::ScrollListEnhancement::Layout::TopToDown, "TopToDown"},
+        {game::ScrollListEnhancement::Layout::LeftToRight, "LeftToRight"},
+    };
+};
+
+template <>
 struct RecordFields<RectTransform> {
     static constexpr auto fields = std::make_tuple(
         Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin),
@@ -138,6 +209,12 @@ struct RecordFields<Image> {
         Property("cornerRadius", &Image::CornerRadius, &Image::SetCornerRadius));
 };
 
+// An image with a second coordinate set reads exactly like an image.
+template <>
+struct RecordFields<game::ImageWithUV2> {
+    static constexpr auto fields = RecordFields<Image>::fields;
+};
+
 template <>
 struct RecordFields<Text> {
     static constexpr auto fields = std::make_tuple(
@@ -178,6 +255,22 @@ void RegisterUiContentTypes() {
     registry.Register<TutorialPopupForm>("TutorialPopupForm");
     registry.Register<ObstaclePopupForm>("ObstaclePopupForm");
     registry.Register<FatalErrorForm>("FatalErrorForm");
+    registry.Register<HomeForm>("HomeForm");
+    registry.Register<PlayerPropertyUpgradeButton>("PlayerPropertyUpgradeButton");
+    registry.Register<NoviceGuideForm>("NoviceGuideForm");
+    registry.Register<CoinForm>("CoinForm");
+    registry.Register<AppScoreForm>("AppScoreForm");
+    registry.Register<MoveInAndOutPanel>("MoveInAndOutPanel");
+    registry.Register<UIGrayHandler>("UIGrayHandler");
+    registry.Register<UITextColorChangeHandler>("UITextColorChangeHandler");
+    registry.Register<ScrollListEnhancement>("ScrollListEnhancement");
+    registry.Register<MultiClickInvoker>("MultiClickInvoker");
+    registry.Register<ToggleButton>("ToggleButton");
+    registry.Register<ImageWithUV2>("ImageWithUV2");
+    registry.Register<EmptyButton>("EmptyButton");
+    registry.Register<RectTransformNotchAdapter>("RectTransformNotchAdapter");
+    registry.Register<ClickAudioPlayer>("ClickAudioPlayer");
+    engine::RecordRegistry::Instance().Register<StoreLinkSetting>("StoreLinkSetting");
 }
 
 }  // namespace game

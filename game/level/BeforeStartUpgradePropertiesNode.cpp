@@ -1,13 +1,17 @@
 #include "game/level/BeforeStartUpgradePropertiesNode.h"
 
-#include "engine/core/Log.h"
+#include "engine/async/AsyncScheduler.h"
+#include "framework/event/EventComponent.h"
 #include "game/car/player/PlayerCarAccelerationEffect.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
+#include "game/events/PlayerTouchEvents.h"
+#include "game/kernel/Framework.h"
 #include "game/kernel/GameLogicException.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/HomeForm.h"
 
 namespace game {
 
@@ -24,11 +28,17 @@ std::span<const NodeFlowOutPortAttribute> BeforeStartUpgradePropertiesNode::Flow
     return ports;
 }
 
+BeforeStartUpgradePropertiesNode::~BeforeStartUpgradePropertiesNode() {
+    SubscribeTouch(false);
+}
+
 void BeforeStartUpgradePropertiesNode::OnEnter() {
     LoadAsync().Forget();
 }
 
 void BeforeStartUpgradePropertiesNode::OnExit() {
+    SubscribeTouch(false);
+    homeForm_ = nullptr;
     PlayerCarAccelerationEffect::SetCurrentLevelAccelerationTime();
 }
 
@@ -40,17 +50,90 @@ engine::Task<void> BeforeStartUpgradePropertiesNode::LoadAsync() {
         throw GameLogicException("升级流程需要存档和游戏设置");
     }
     data->ResetCurrentLevelPlayerPropertyUpgradeData();
-    if (data->CurrentLevel() >= setting->LevelToShowUpgrade()) {
-        // The home screen with its upgrade buttons is built next; until then these levels
-        // start the way the first ones do.
-        engine::Log::Info("主界面还没有制作,第" + std::to_string(data->CurrentLevel()) +
-                          "关直接开始");
+    const int level = data->CurrentLevel();
+    const int threshold = setting->LevelToShowUpgrade();
+    if (level < threshold) {
+        co_await UIUtility::OpenFormAsync(UIFormType::ControlForm());
+        if (life.expired()) {
+            co_return;
+        }
+        ExitProcedure(0);
+        co_return;
+    }
+
+    homeForm_ = co_await UIUtility::OpenFormAsync<HomeForm>(UIFormType::HomeForm());
+    if (life.expired()) {
+        co_return;
+    }
+    if (homeForm_ == nullptr) {
+        throw GameLogicException("无法打开主界面 HomeForm");
+    }
+    HomeForm* home = homeForm_;
+    engine::WaitUntilAwaitable slidIn([home] { return home->OpenAnimComplete(); });
+    co_await slidIn;
+    if (life.expired()) {
+        co_return;
+    }
+    // The guide is shown once per save, on the level that introduces upgrades.
+    if (level == threshold && !data->ClickedForceGuideUpgrade()) {
+        co_await UIUtility::OpenFormAsync(UIFormType::NoviceGuideForm());
+        if (life.expired()) {
+            co_return;
+        }
+        engine::WaitUntilAwaitable guideClosed(
+            [] { return !UIUtility::IsFormOpenedOrOpening(UIFormType::NoviceGuideForm()); });
+        co_await guideClosed;
+        if (life.expired()) {
+            co_return;
+        }
     }
     co_await UIUtility::OpenFormAsync(UIFormType::ControlForm());
     if (life.expired()) {
         co_return;
     }
+    SubscribeTouch(true);
+}
+
+void BeforeStartUpgradePropertiesNode::OnPlayerTouchDown(void* /*sender*/,
+                                                         framework::GameEventArgs& e) {
+    if (e.Id() != OnPlayerTouchDownEventArgs::UniqueId()) {
+        return;
+    }
+    StartAsync().Forget();
+    // Only the first touch counts.
+    SubscribeTouch(false);
+}
+
+engine::Task<void> BeforeStartUpgradePropertiesNode::StartAsync() {
+    const LifeToken::Watcher life = Life();
+    if (auto* home = UIUtility::GetForm<HomeForm>(UIFormType::HomeForm())) {
+        home->CloseAnimation();
+    }
+    engine::WaitUntilAwaitable closed(
+        [] { return !UIUtility::IsFormOpenedOrOpening(UIFormType::HomeForm()); });
+    co_await closed;
+    if (life.expired()) {
+        co_return;
+    }
     ExitProcedure(0);
+}
+
+void BeforeStartUpgradePropertiesNode::SubscribeTouch(bool subscribe) {
+    // The hub handle is cleared when the hub goes, so a node freed at shutdown finds none.
+    framework::EventComponent* hub = Framework::EventComponent();
+    if (subscribe == touchSubscribed_ || hub == nullptr) {
+        touchSubscribed_ = subscribe && hub != nullptr;
+        return;
+    }
+    using Handler = framework::EventComponent::Handler;
+    const auto handler =
+        Handler::Create<&BeforeStartUpgradePropertiesNode::OnPlayerTouchDown>(this);
+    if (subscribe) {
+        hub->Subscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
+    } else if (hub->Check(OnPlayerTouchDownEventArgs::UniqueId(), handler)) {
+        hub->Unsubscribe(OnPlayerTouchDownEventArgs::UniqueId(), handler);
+    }
+    touchSubscribed_ = subscribe;
 }
 
 }  // namespace game

@@ -56,8 +56,8 @@ void Report(const std::function<void(float)>& loadProgress, float progress) {
     }
 }
 
-// The coin and car indicator screens are built after the level; until their form files exist
-// the load goes on without them and says so.
+// The car indicator screen is built after the level; until its form file exists the load
+// goes on without it and says so.
 engine::Task<void> OpenFormIfBuilt(int formType) {
     if (UIUtility::IsFormBuilt(formType)) {
         co_await UIUtility::OpenFormAsync(formType);
@@ -128,7 +128,8 @@ engine::Task<void> GameUtility::LoadLevelContentAsync(std::function<void(float)>
     AddCarReadyComponents(cars->PlayerCar());
     AddCameraReadyComponents(camera->CurrentCamera());
 
-    co_await OpenFormIfBuilt(UIFormType::CoinForm());
+    // The coin counter stays up until the level is unloaded.
+    co_await UIUtility::OpenFormOrWaitingFormOpen(UIFormType::CoinForm());
     if (isChaseLevel || haveRacingNpcCars) {
         co_await OpenFormIfBuilt(UIFormType::CarIndicatorForm());
     }

@@ -17,6 +17,7 @@
 #include "game/car/PlayerCarEntity.h"
 #include "game/car/player/PlayerCarForwardSpeedUpdater.h"
 #include "game/car/player/PlayerCarReachFinishLineHandler.h"
+#include "game/car/player/PlayerCarUpgradeEffect.h"
 #include "game/data/GameDataSystem.h"
 #include "game/kernel/TypeName.h"
 #include "game/level/ChaseLevelRacingNode.h"
@@ -25,6 +26,7 @@
 #include "game/level/LevelTimerSystem.h"
 #include "game/level/LevelWaitingStartNode.h"
 #include "game/procedure/GameProcedure.h"
+#include "game/report/ReportEventSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 #include "tests/game/ShippedGameFixture.h"
@@ -76,6 +78,18 @@ protected:
         if (game::GameDataSystem* data = game::GameDataSystem::Get()) {
             data->IncreaseLevel();
             EXPECT_EQ(data->Level(), 2);
+        }
+        return frames;
+    }
+
+    // Steps to the first level load and makes it the upgrade level, level 3, with the coins
+    // given, before anything is loaded. Returns the frames stepped.
+    int StartOnTheUpgradeLevel(int coins) {
+        int frames = StartOnTheRaceLevel();
+        if (game::GameDataSystem* data = game::GameDataSystem::Get()) {
+            data->IncreaseLevel();
+            data->IncreaseCoin(coins);
+            EXPECT_EQ(data->CurrentLevel(), 3);
         }
         return frames;
     }
@@ -184,6 +198,48 @@ TEST_F(AutoplayTest, TheAutopilotDrivesARaceLevelToTheFinishLine) {
     const float stoppedAt = car->CachedTransform()->Position().z;
     Step();
     EXPECT_EQ(car->CachedTransform()->Position().z, stoppedAt);
+}
+
+TEST_F(AutoplayTest, OnTheUpgradeLevelItTakesTheGuideBuysTheCheapestFirstAndStarts) {
+    int frames = StartOnTheUpgradeLevel(330);
+    bool sawGuide = false;
+    bool sawHome = false;
+    bool carHopped = false;
+    while (frames < 60 * 40 && dynamic_cast<game::LevelRacingBaseNode*>(
+                                   game::GameProcedure::RunningNode()) == nullptr) {
+        Step();
+        ++frames;
+        sawGuide = sawGuide || game::UIUtility::IsFormOpened(game::UIFormType::NoviceGuideForm());
+        sawHome = sawHome || game::UIUtility::IsFormOpened(game::UIFormType::HomeForm());
+        const game::PlayerCarEntity* car = game::LevelCarSystem::Get() != nullptr
+                                               ? game::LevelCarSystem::Get()->PlayerCar()
+                                               : nullptr;
+        carHopped = carHopped || (car != nullptr &&
+                                  car->ContainComponent(game::PlayerCarUpgradeEffect::UniqueId()));
+    }
+    ASSERT_NE(dynamic_cast<game::LevelRacingBaseNode*>(game::GameProcedure::RunningNode()), nullptr)
+        << "no race after " << frames << " frames";
+    EXPECT_TRUE(sawGuide);
+    EXPECT_TRUE(sawHome);
+    EXPECT_TRUE(carHopped) << "a purchase makes the player car hop";
+    EXPECT_THAT(nodes, ::testing::IsSupersetOf(
+                           {"BeforeStartUpgradePropertiesNode", "LevelWaitingStartNode"}));
+    EXPECT_FALSE(game::UIUtility::IsFormOpenedOrOpening(game::UIFormType::HomeForm()));
+    EXPECT_FALSE(game::LevelCarSystem::Get()->PlayerCar()->ContainComponent(
+        game::PlayerCarUpgradeEffect::UniqueId()))
+        << "the hop ends with the home screen";
+
+    // The guide's Boost for 100, then the cheapest the coins cover: Damage and Bonus at 100
+    // each, while Boost's second level at 130 is more than the 30 left.
+    const game::GameDataSystem* data = game::GameDataSystem::Get();
+    EXPECT_TRUE(data->ClickedForceGuideUpgrade());
+    EXPECT_EQ(data->Coin(), 30);
+    using Upgrade = game::ReportEventSystem::Upgrade;
+    EXPECT_THAT(game::ReportEventSystem::Get()->Upgrades(),
+                ElementsAre(Upgrade{3, game::PlayerPropertyType::Boost, 2, 230},
+                            Upgrade{3, game::PlayerPropertyType::Damage, 2, 130},
+                            Upgrade{3, game::PlayerPropertyType::Bonus, 2, 30}));
+    EXPECT_EQ(autopilot.Purchases(), 3);
 }
 
 }  // namespace

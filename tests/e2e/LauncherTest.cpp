@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 struct RunResult {
@@ -395,6 +397,42 @@ TEST(LauncherTest, HeadlessAutoplayWinsTheFirstChaseFromBootAndSaysInHowLong) {
     EXPECT_GT(seconds, 20.0f) << run.output;
     EXPECT_LT(seconds, 120.0f) << run.output;
     EXPECT_NE(run.output.find("lanechase: 3 enemy cars crashed"), std::string::npos) << run.output;
+}
+
+TEST(LauncherTest, HeadlessAutoplayOnTheUpgradeLevelSpendsTheCoinsAndTheSaveKeepsIt) {
+    // A player arriving at the upgrade level with 330 coins, the save kept as plain JSON.
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-upgrade-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream save(folder + "/save.dat");
+        save << R"({"level": 3, "currentLevel": 3, "coin": 330})";
+    }
+    const RunResult run =
+        RunLanechase("--headless --autoplay --editor --seed 4 --seconds 25 --data-dir " + folder);
+    std::ifstream saved(folder + "/save.dat");
+    std::stringstream text;
+    text << saved.rdbuf();
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json save = nlohmann::json::parse(text.str(), nullptr, false);
+    ASSERT_TRUE(save.is_object()) << text.str();
+    // The guide's Boost, then Damage and Bonus, the cheapest; 30 coins are not enough for more.
+    EXPECT_EQ(save.value("boostLevel", 0), 2) << text.str();
+    EXPECT_EQ(save.value("damageLevel", 0), 2) << text.str();
+    EXPECT_EQ(save.value("bonusLevel", 0), 2) << text.str();
+    EXPECT_EQ(save.value("coin", -1), 30) << text.str();
+    EXPECT_TRUE(save.value("clickedForceGuideUpgrade", false)) << text.str();
+    // The race started after the home screen: the autopilot steered in it.
+    int taps = 0;
+    int drags = 0;
+    const std::size_t at = run.output.find("the autopilot tapped");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "the autopilot tapped %d times and steered %d",
+                          &taps, &drags),
+              2);
+    EXPECT_GE(drags, 1) << run.output;
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetError.h"
+#include "engine/audio/AudioClip.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 
 namespace engine {
@@ -145,6 +147,48 @@ TEST_F(AudioClipAssetTest, BrokenFilesSayWhatIsWrong) {
         SCOPED_TRACE(c.message);
         EXPECT_THAT(LoadError(c.bytes),
                     HasSubstr(std::string("Assets/Game/Sound/Bad.wav: ") + c.message));
+    }
+}
+
+TEST_F(AudioClipAssetTest, MakesA16BitClipOfEveryFormat) {
+    struct Case {
+        const char* name;
+        std::uint16_t code;
+        std::uint16_t bits;
+        std::vector<std::uint8_t> data;
+        std::vector<std::int16_t> samples;
+    };
+    // -1.5, NaN and 0.5 as little-endian floats.
+    const std::vector<std::uint8_t> floats = {0x00, 0x00, 0xC0, 0xBF, 0x00, 0x00,
+                                              0xC0, 0x7F, 0x00, 0x00, 0x00, 0x3F};
+    const Case cases[] = {
+        {"16-bit samples as they are", 1, 16, {0x34, 0x12, 0xCC, 0xED}, {0x1234, -0x1234}},
+        {"8-bit samples centred on 128 and widened", 1, 8, {0, 128, 255}, {-32768, 0, 32512}},
+        {"24-bit samples keep their top 16 bits",
+         1,
+         24,
+         {0x56, 0x34, 0x12, 0x00, 0x00, 0x80},
+         {0x1234, -32768}},
+        {"32-bit samples keep their top 16 bits", 1, 32, {0x78, 0x56, 0x34, 0x12}, {0x1234}},
+        {"floats clamped, NaN silent", 3, 32, floats, {-32767, 0, 16383}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetDatabase::Instance().Reset();
+        AssetDatabase::Instance().SetRoot(tree.Root());
+        const std::vector<std::uint8_t> bytes =
+            Riff()
+                .Chunk("fmt ", Riff::Format(c.code, 1, 8000, c.bits))
+                .Chunk("data", c.data)
+                .Bytes();
+        auto* asset = AssetDatabase::Instance().LoadAssetNow<AudioClipAsset>(
+            tree.WriteBytes("Sound/Click.wav", bytes));
+        const std::unique_ptr<AudioClip> clip = asset->CreateClip("Click");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Name(), "Click");
+        EXPECT_EQ(clip->SampleRate(), 8000);
+        EXPECT_EQ(clip->Channels(), 1);
+        EXPECT_EQ(clip->Samples(), c.samples);
     }
 }
 

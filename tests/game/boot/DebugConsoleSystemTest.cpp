@@ -7,8 +7,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/DebugConsole.h"
+#include "engine/core/Log.h"
 #include "game/data/GameDataSystem.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "tests/game/SpineFixture.h"
+#include "tests/game/ui/forms/PopupTestSupport.h"
 
 namespace game {
 namespace {
@@ -38,7 +41,8 @@ protected:
 TEST_F(DebugConsoleSystemTest, TheClearSaveActionIsRegisteredWhenTheSystemStarts) {
     EXPECT_FALSE(engine::DebugConsole::Instance().HasAction("清空存档"));
     SystemBase::New<DebugConsoleSystem>();
-    EXPECT_EQ(engine::DebugConsole::Instance().ActionNames(), std::vector<std::string>{"清空存档"});
+    EXPECT_EQ(engine::DebugConsole::Instance().ActionNames(),
+              (std::vector<std::string>{"清空存档", "打开评价窗口"}));
 }
 
 TEST_F(DebugConsoleSystemTest, WithoutSaveDataTheActionOnlyQuits) {
@@ -56,6 +60,37 @@ TEST_F(DebugConsoleSystemTest, TheActionClearsTheSaveDataAndQuits) {
     engine::DebugConsole::Instance().RunAction("清空存档");
     EXPECT_EQ(data->Coin(), PersistenceData{}.coin);
     EXPECT_TRUE(engine::MainLoop::Instance().QuitRequested());
+}
+
+// The console over the shipped forms.
+class DebugConsoleRatingWindowTest : public testing::PopupFixture {
+protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        engine::DebugConsole::Instance().Clear();
+        SystemBase::New<DebugConsoleSystem>();
+    }
+    void TearDown() override {
+        engine::DebugConsole::Instance().Clear();
+        PopupFixture::TearDown();
+    }
+};
+
+TEST_F(DebugConsoleRatingWindowTest, TheRatingWindowOpensOverTheScreensOnceTheyHaveSettled) {
+    EXPECT_TRUE(engine::DebugConsole::Instance().RunAction("打开评价窗口"));
+    // A screen on its way holds the window back.
+    RunFrames(20);
+    UIUtility::OpenForm(UIFormType::ControlForm());
+    RunFrames(20);
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(UIFormType::AppScoreForm()));
+    RunFrames(20);
+    ASSERT_NE(UIUtility::GetForm<AppScoreForm>(UIFormType::AppScoreForm()), nullptr);
+    // Run again while it is up, it leaves the window alone instead of failing.
+    engine::ScopedLogCapture log;
+    EXPECT_TRUE(engine::DebugConsole::Instance().RunAction("打开评价窗口"));
+    RunFrames(40);
+    EXPECT_EQ(log.Text().find("重复打开UI界面"), std::string::npos) << log.Text();
+    EXPECT_FALSE(engine::MainLoop::Instance().QuitRequested());
 }
 
 TEST(DebugConsoleTest, UnknownActionsAreReportedAndNamesAreUnique) {

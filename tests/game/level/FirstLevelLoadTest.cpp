@@ -11,12 +11,14 @@
 #include "engine/core/Time.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 #include "framework/core/FrameworkEntry.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/camera/LevelCameraEntity.h"
 #include "game/camera/LevelCameraSystem.h"
 #include "game/car/LevelCarSystem.h"
 #include "game/car/PlayerCarEntity.h"
+#include "game/data/GameDataSystem.h"
 #include "game/data/LevelContentSetting.h"
 #include "game/data/LevelContentSettingSystem.h"
 #include "game/kernel/Framework.h"
@@ -31,6 +33,7 @@
 #include "game/road/RoadEntity.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/LoadingForm.h"
 #include "game/utility/ResourceUtility.h"
 #include "tests/game/ShippedGameFixture.h"
@@ -110,6 +113,13 @@ TEST_F(FirstLevelLoadTest, LevelOneIsLaidOutBehindTheLoadingScreen) {
     EXPECT_EQ(LevelCarSystem::Get()->PlayerCar()->CachedTransform()->Position(),
               engine::Vector3(0.0f));
     ASSERT_NE(LevelCameraSystem::Get()->CurrentCamera(), nullptr);
+}
+
+TEST_F(FirstLevelLoadTest, TheCoinCounterIsUpWhenTheLevelHasLoaded) {
+    ASSERT_TRUE(RunUntilTutorial(1200));
+    const auto* coins = UIUtility::GetForm<CoinForm>(UIFormType::CoinForm());
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->CoinCountText()->GetText(), std::to_string(GameDataSystem::Get()->Coin()));
 }
 
 }  // namespace
