@@ -5,13 +5,15 @@
 namespace engine {
 
 ComponentType::ComponentType(std::string name, std::type_index type, bool isBehaviour,
-                             AddFunction add, ReadFunction read, CheckFunction check)
+                             AddFunction add, ReadFunction read, CheckFunction check,
+                             CopyFunction copy)
     : name_(std::move(name)),
       type_(type),
       isBehaviour_(isBehaviour),
       add_(std::move(add)),
       read_(std::move(read)),
-      check_(std::move(check)) {}
+      check_(std::move(check)),
+      copy_(std::move(copy)) {}
 
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;

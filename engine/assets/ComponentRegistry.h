@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/assets/CloneMap.h"
 #include "engine/assets/Record.h"
 #include "engine/scene/Behaviour.h"
 
@@ -21,9 +22,11 @@ public:
     using AddFunction = std::function<Component*(GameObject&)>;
     using ReadFunction = std::function<void(const Json&, Component&, ReadContext&)>;
     using CheckFunction = std::function<void(const Json&, ReadContext&)>;
+    using CopyFunction = std::function<void(const Component&, Component&, const CloneMap&)>;
 
+    // Without copy the type cannot be cloned (CloneObject refuses it).
     ComponentType(std::string name, std::type_index type, bool isBehaviour, AddFunction add,
-                  ReadFunction read, CheckFunction check);
+                  ReadFunction read, CheckFunction check, CopyFunction copy = nullptr);
 
     const std::string& Name() const { return name_; }
     std::type_index TypeIndex() const { return type_; }
@@ -37,6 +40,19 @@ public:
     }
     // Every problem ReadFields would meet, without a component.
     void CheckFields(const Json& json, ReadContext& ctx) const { check_(json, ctx); }
+    bool CanCopy() const { return static_cast<bool>(copy_); }
+    // The described fields of from into to, both of this type; see CopyRecordFields.
+    void CopyFields(const Component& from, Component& to, const CloneMap& map) const {
+        copy_(from, to, map);
+    }
+
+    // What Register and the content type helpers give every type they register.
+    template <typename T>
+    static CopyFunction FieldCopier() {
+        return [](const Component& from, Component& to, const CloneMap& map) {
+            CopyRecordFields(static_cast<const T&>(from), static_cast<T&>(to), map);
+        };
+    }
 
 private:
     std::string name_;
@@ -45,6 +61,7 @@ private:
     AddFunction add_;
     ReadFunction read_;
     CheckFunction check_;
+    CopyFunction copy_;
 };
 
 // Component types by the names content uses. The engine registers its own; the game
@@ -75,7 +92,8 @@ public:
                 } else {
                     ReportUnexpectedFields(json, ctx);
                 }
-            }));
+            },
+            ComponentType::FieldCopier<T>()));
     }
     const ComponentType& Add(ComponentType type) { return types_.Add(std::move(type)); }
 

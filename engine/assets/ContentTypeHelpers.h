@@ -36,7 +36,8 @@ void AddType(std::string name, ComponentType::ReadFunction read,
              ComponentType::CheckFunction check) {
     ComponentRegistry::Instance().Add(
         ComponentType(std::move(name), std::type_index(typeid(T)), std::is_base_of_v<Behaviour, T>,
-                      content_type_detail::Adder<T>(), std::move(read), std::move(check)));
+                      content_type_detail::Adder<T>(), std::move(read), std::move(check),
+                      ComponentType::FieldCopier<T>()));
 }
 
 // A component read straight through its field description, after validate has had its say, so
