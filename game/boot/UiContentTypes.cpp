@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypeHelpers.h"
 #include "engine/assets/Record.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,9 +16,12 @@
 #include "engine/ui/Text.h"
 #include "game/ui/StaticUIElement.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CarIndicatorForm.h"
 #include "game/ui/forms/ControlForm.h"
 #include "game/ui/forms/ControlTutorialForm.h"
+#include "game/ui/forms/FocusIndicator.h"
 #include "game/ui/forms/HintPopupForm.h"
+#include "game/ui/forms/Indicator.h"
 #include "game/ui/forms/LoadingForm.h"
 
 // The engine's UI classes keep their state private, so content reaches it through their
@@ -158,6 +162,22 @@ struct RecordFields<Button> {
 
 namespace game {
 
+namespace {
+
+// The screen clones its markers from the template and places the focus marker and the clock;
+// without any of them it has nothing to show.
+void RequireCarIndicatorParts(const engine::Json& json, engine::ReadContext& ctx) {
+    for (const char* key : {"indicatorTemplate", "focusIndicator", "raceTimeText"}) {
+        if (!engine::Has(json, key)) {
+            ctx.Problem(std::string("CarIndicatorForm needs \"") + key + "\"");
+        } else if (json.at(key).is_null()) {
+            engine::ProblemAt(key, "CarIndicatorForm needs this reference", ctx);
+        }
+    }
+}
+
+}  // namespace
+
 void RegisterUiContentTypes() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
     registry.Register<engine::RectTransform>("RectTransform");
@@ -176,6 +196,9 @@ void RegisterUiContentTypes() {
     registry.Register<TipsPopupForm>("TipsPopupForm");
     registry.Register<TutorialPopupForm>("TutorialPopupForm");
     registry.Register<ObstaclePopupForm>("ObstaclePopupForm");
+    registry.Register<Indicator>("Indicator");
+    registry.Register<FocusIndicator>("FocusIndicator");
+    engine::AddDescribed<CarIndicatorForm>("CarIndicatorForm", &RequireCarIndicatorParts);
 }
 
 }  // namespace game

@@ -18,6 +18,15 @@ public:
         lastLoginLoadingLevel_ = currentLevel;
         ++loginLoadingTimeReports_;
     }
+    // How long a next level took to load, and the ever-growing level counter of that level.
+    void ReportLevelLoadingTime(long long elapsedMilliseconds, int currentLevel) {
+        lastLevelLoadingTime_ = elapsedMilliseconds;
+        lastLevelLoadingLevel_ = currentLevel;
+        ++levelLoadingTimeReports_;
+    }
+    int LevelLoadingTimeReports() const { return levelLoadingTimeReports_; }
+    long long LastLevelLoadingTime() const { return lastLevelLoadingTime_; }
+    int LastLevelLoadingLevel() const { return lastLevelLoadingLevel_; }
     // A level began, with the ever-growing level counter.
     void ReportLevelStart(int currentLevel) { levelStarts_.push_back(currentLevel); }
     const std::vector<int>& LevelStarts() const { return levelStarts_; }
@@ -92,6 +101,9 @@ private:
     int lastProgressStartLevel_ = 0;
     long long lastLoginLoadingTime_ = 0;
     int lastLoginLoadingLevel_ = 0;
+    int levelLoadingTimeReports_ = 0;
+    long long lastLevelLoadingTime_ = 0;
+    int lastLevelLoadingLevel_ = 0;
     std::vector<GuideStep> guideReports_;
     std::vector<LevelOperation> levelOperations_;
     std::vector<int> guide3Ranks_;
