@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypeHelpers.h"
 #include "engine/assets/Record.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/particles/ParticleSystem.h"
@@ -21,12 +22,15 @@
 #include "game/ui/StaticUIElement.h"
 #include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CarIndicatorForm.h"
 #include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/ControlForm.h"
 #include "game/ui/forms/ControlTutorialForm.h"
 #include "game/ui/forms/FatalErrorForm.h"
+#include "game/ui/forms/FocusIndicator.h"
 #include "game/ui/forms/HintPopupForm.h"
 #include "game/ui/forms/HomeForm.h"
+#include "game/ui/forms/Indicator.h"
 #include "game/ui/forms/LoadingForm.h"
 #include "game/ui/forms/NoviceGuideForm.h"
 #include "game/ui/forms/PlayerPropertyUpgradeButton.h"
@@ -236,6 +240,22 @@ struct RecordFields<Button> {
 
 namespace game {
 
+namespace {
+
+// The screen clones its markers from the template and places the focus marker and the clock;
+// without any of them it has nothing to show.
+void RequireCarIndicatorParts(const engine::Json& json, engine::ReadContext& ctx) {
+    for (const char* key : {"indicatorTemplate", "focusIndicator", "raceTimeText"}) {
+        if (!engine::Has(json, key)) {
+            ctx.Problem(std::string("CarIndicatorForm needs \"") + key + "\"");
+        } else if (json.at(key).is_null()) {
+            engine::ProblemAt(key, "CarIndicatorForm needs this reference", ctx);
+        }
+    }
+}
+
+}  // namespace
+
 void RegisterUiContentTypes() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
     registry.Register<engine::RectTransform>("RectTransform");
@@ -271,6 +291,9 @@ void RegisterUiContentTypes() {
     registry.Register<RectTransformNotchAdapter>("RectTransformNotchAdapter");
     registry.Register<ClickAudioPlayer>("ClickAudioPlayer");
     engine::RecordRegistry::Instance().Register<StoreLinkSetting>("StoreLinkSetting");
+    registry.Register<Indicator>("Indicator");
+    registry.Register<FocusIndicator>("FocusIndicator");
+    engine::AddDescribed<CarIndicatorForm>("CarIndicatorForm", &RequireCarIndicatorParts);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/kernel/GameFailure.h"
 
+#include <utility>
+
 #include "engine/core/ExceptionMessage.h"
 #include "engine/core/Log.h"
 
@@ -21,6 +23,19 @@ void GameFailure::Report(const std::string& message) {
         listener(message_);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("the error screen could not be shown: ") + e.what());
+    }
+}
+
+engine::Task<void> GameFailure::ReportFailureOf(engine::Task<void> load,
+                                                std::weak_ptr<const void> owner) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(load);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && !owner.expired()) {
+        Report(failure);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "engine/async/Task.h"
 
 namespace game {
 
@@ -19,6 +22,11 @@ public:
     static void Report(const std::string& message);
     // The same with the exception's message and its nested causes (engine::ExceptionMessage).
     static void Report(const std::exception_ptr& error);
+
+    // Awaits load and reports what it throws, unless the watched owner (the node that started
+    // the load) is gone by then: a load that was left behind is no longer the game's.
+    static engine::Task<void> ReportFailureOf(engine::Task<void> load,
+                                              std::weak_ptr<const void> owner);
 
     static bool HasFailed() { return failed_; }
     // The first report's message; empty before one.

@@ -13,6 +13,7 @@
 #include "game/level/LevelTimerSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/CarIndicatorForm.h"
 
 namespace game {
 
@@ -32,6 +33,9 @@ void ChaseLevelRacingNode::OnEnter() {
         enemyCars.push_back(enemy);
     }
     SubscribeChase(true);
+    if (auto* indicators = UIUtility::GetForm<CarIndicatorForm>(UIFormType::CarIndicatorForm())) {
+        indicators->FocusOnNearestEnemyCar();
+    }
 }
 
 void ChaseLevelRacingNode::OnExit() {
@@ -73,7 +77,7 @@ void ChaseLevelRacingNode::OnEnemyCarCrashed(void* sender, framework::GameEventA
         if (LevelTimerSystem* timer = LevelTimerSystem::Get()) {
             timer->StopWatch();
         }
-        // The car indicator screen closes here once it exists.
+        UIUtility::CloseForm(UIFormType::CarIndicatorForm());
         ExitProcedure(0);
     }
     // Queued, so the camera hears of the last crash once the evaluation node is running.

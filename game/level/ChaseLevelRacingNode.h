@@ -14,8 +14,9 @@ namespace game {
 class EnemyCarEntity;
 
 // A chase, until the last enemy car has crashed. Every crash is passed on to the crash camera
-// as OnEnemyCarCrashedDetailEventArgs; the last one stops the race clock and leaves for the
-// evaluation, whose node is running by the time the camera hears of the last crash.
+// as OnEnemyCarCrashedDetailEventArgs; the last one stops the race clock, closes the car
+// indicator screen and leaves for the evaluation, whose node is running by the time the camera
+// hears of the last crash. At its start the indicator screen focuses the nearest enemy car.
 class ChaseLevelRacingNode : public LevelRacingBaseNode {
 public:
     static constexpr std::int32_t kNodeId = 9;

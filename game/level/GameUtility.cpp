@@ -40,11 +40,14 @@
 #include "game/kernel/GameLogicException.h"
 #include "game/level/LevelRoadContentLoadSystem.h"
 #include "game/level/LevelRoadSystem.h"
+#include "game/level/LevelTimerSystem.h"
 #include "game/procedure/GameProcedure.h"
 #include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadEntity.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/CarIndicatorForm.h"
+#include "game/utility/AssetPathUtility.h"
 
 namespace game {
 
@@ -56,12 +59,22 @@ void Report(const std::function<void(float)>& loadProgress, float progress) {
     }
 }
 
-// The car indicator screen is built after the level; until its form file exists the load
-// goes on without it and says so.
-engine::Task<void> OpenFormIfBuilt(int formType) {
-    if (UIUtility::IsFormBuilt(formType)) {
-        co_await UIUtility::OpenFormAsync(formType);
+// A screen the level cannot go without: when its form cannot be opened (its asset is missing
+// or broken) the level load fails naming the asset. Without a UI system, as in tests of the
+// level alone, there is nothing to open.
+engine::Task<void> OpenRequiredForm(int formType) {
+    GameUIFormLogic* form = co_await UIUtility::OpenFormAsync(formType);
+    if (form == nullptr && UISystem::Get() != nullptr) {
+        std::string assetName;
+        int depth = 0;
+        UIConfig::GetUiAssetNameAndDepth(formType, assetName, depth);
+        throw GameLogicException("无法打开界面 " + AssetPathUtility::GetUIFormAssetPath(assetName));
     }
+}
+
+float RealRacingSeconds() {
+    const LevelTimerSystem* timer = LevelTimerSystem::Get();
+    return timer != nullptr ? timer->RealRacingSeconds() : 0.0f;
 }
 
 }  // namespace
@@ -131,7 +144,9 @@ engine::Task<void> GameUtility::LoadLevelContentAsync(std::function<void(float)>
     // The coin counter stays up until the level is unloaded.
     co_await UIUtility::OpenFormOrWaitingFormOpen(UIFormType::CoinForm());
     if (isChaseLevel || haveRacingNpcCars) {
-        co_await OpenFormIfBuilt(UIFormType::CarIndicatorForm());
+        CarIndicatorForm::InstallLevelLookup(CarIndicatorLevelLookup{
+            &GameUtility::GetCurrentEnemyOrRacingNpcCars, &RealRacingSeconds});
+        co_await OpenRequiredForm(UIFormType::CarIndicatorForm());
     }
     Report(loadProgress, 1.0f);
 }

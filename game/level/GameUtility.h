@@ -30,7 +30,8 @@ public:
     static std::vector<CarBaseEntity*> GetCurrentEnemyOrRacingNpcCars();
 
     // Loads a level in the only order that works: road, content, cars, camera, screens.
-    // loadProgress, when set, receives 0.3, 0.6, 0.7, 0.8 and 1.
+    // loadProgress, when set, receives 0.3, 0.6, 0.7, 0.8 and 1. A level with enemy cars or
+    // racing opponents fails naming the car indicator form's asset when that cannot open.
     static engine::Task<void> LoadLevelContentAsync(std::function<void(float)> loadProgress);
     // Hook for the player car while the level loads; it adds nothing.
     static void AddCarReadyComponents(PlayerCarEntity* playerCarEntity);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <exception>
 
 #include "engine/core/Time.h"
 #include "game/data/GameDataSystem.h"
@@ -37,23 +36,9 @@ int LevelFirstLoadNode::AssemblyProgressPercent(float progress) {
 }
 
 void LevelFirstLoadNode::OnEnter() {
-    LoadOrReportAsync().Forget();
-}
-
-engine::Task<void> LevelFirstLoadNode::LoadOrReportAsync() {
-    const LifeToken::Watcher life = Life();
-    std::exception_ptr failure;
-    try {
-        co_await LoadAsync();
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // A level that cannot load cannot be played: the host and the player are told, and the
-    // flow stays here instead of showing a level that is not there. A load this node has
-    // already left behind is no longer the game's.
-    if (failure && !life.expired()) {
-        GameFailure::Report(failure);
-    }
+    // flow stays here instead of showing a level that is not there.
+    GameFailure::ReportFailureOf(LoadAsync(), Life()).Forget();
 }
 
 void LevelFirstLoadNode::OnExit() {

@@ -31,8 +31,6 @@ public:
     void OnEnter() override;
     void OnExit() override;
 
-    // LoadAsync, with an error reported to GameFailure.
-    engine::Task<void> LoadOrReportAsync();
     engine::Task<void> LoadAsync();
     engine::Task<void> LoadLevelContentAsync();
 

@@ -12,6 +12,7 @@
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/CarIndicatorForm.h"
 #include "game/ui/forms/ControlTutorialForm.h"
 
 namespace game {
@@ -69,6 +70,9 @@ void LevelRacingBaseNode::OnPlayerTouchDown(void*, framework::GameEventArgs&) {
         timer = SystemBase::New<LevelTimerSystem>();
     }
     timer->StartWatch();
+    if (auto* indicators = UIUtility::GetForm<CarIndicatorForm>(UIFormType::CarIndicatorForm())) {
+        indicators->StartRaceTimeCount();
+    }
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 
 // Base of the two racing nodes: while one of them runs, the level counts as started. The
 // player's first touch of the race ends the slow motion of the waiting start and starts the
-// race clock.
+// race clock, and the car indicator screen's clock with it.
 class LevelRacingBaseNode : public ProcedureNodeBase {
 public:
     ~LevelRacingBaseNode() override;

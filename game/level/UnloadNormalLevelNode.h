@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/async/Task.h"
+#include "game/level/UnloadLevelContentBaseNode.h"
 #include "game/procedure/ProcedureGraphAttributes.h"
-#include "game/procedure/ProcedureNodeBase.h"
 
 namespace game {
 
-// Takes a finished race level down.
-class UnloadNormalLevelNode : public ProcedureNodeBase {
+// Takes a finished race level down. Leaves once the common unload is done.
+class UnloadNormalLevelNode : public UnloadLevelContentBaseNode {
 public:
     static constexpr std::int32_t kNodeId = 5;
 
@@ -17,6 +18,8 @@ public:
 
     static const ProcedureGraphNodeAttribute& GraphNode();
     static std::span<const NodeFlowOutPortAttribute> FlowOutPorts();
+
+    engine::Task<void> UnloadAsync() override;
 };
 
 }  // namespace game

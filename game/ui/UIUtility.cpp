@@ -1,9 +1,7 @@
 #include "game/ui/UIUtility.h"
 
-#include <filesystem>
 #include <memory>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/MaterialAsset.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
@@ -78,21 +76,6 @@ void UIUtility::CloseForm(int formType) {
     if (UISystem* system = UISystem::Get()) {
         system->CloseForm(formType);
     }
-}
-
-bool UIUtility::IsFormBuilt(int formType) {
-    std::string assetName;
-    int depth = 0;
-    if (!UIConfig::GetUiAssetNameAndDepth(formType, assetName, depth)) {
-        return false;
-    }
-    const std::string path = AssetPathUtility::GetUIFormAssetPath(assetName);
-    std::error_code error;
-    if (!std::filesystem::exists(engine::AssetDatabase::Instance().ResolvePath(path), error)) {
-        engine::Log::Info("界面还没有制作,跳过打开: " + path);
-        return false;
-    }
-    return true;
 }
 
 bool UIUtility::IsFormOpened(int formType) {

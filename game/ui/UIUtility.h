@@ -55,9 +55,6 @@ public:
     }
     static void CloseForm(int formType);
     static bool IsFormOpened(int formType);
-    // Whether the form's asset exists. Screens that are not built yet are skipped by callers
-    // that can go on without them; the log line names the missing file.
-    static bool IsFormBuilt(int formType);
     static bool IsFormOpenedOrOpening(int formType);
 
     // Adds one entry for that pointer event to the object's event trigger, adding a trigger

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "framework/core/FrameworkEntry.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/data/SettingUtility.h"
 #include "game/kernel/Framework.h"
 #include "game/level/TutorialNode.h"
 #include "game/procedure/GameProcedure.h"
@@ -41,6 +42,10 @@ protected:
         GameBootstrap::Launch();
     }
     void TearDown() override {
+        // Held for the whole run by design; given back while the loader is still there, so
+        // the next test in this process starts clean.
+        UIUtility::UnloadGrayMaterial();
+        SettingUtility::UnloadSettings();
         engine::MainLoop::Instance().Shutdown();
         framework::FrameworkEntry::Shutdown();
         Framework::ResetForTests();

@@ -137,5 +137,41 @@ TEST_F(UiContentTypesTest, TheHomeScreenTypesReadEveryFieldTheirFormsUse) {
     EXPECT_NE(engine::RecordRegistry::Instance().Find("StoreLinkSetting"), nullptr);
 }
 
+TEST_F(UiContentTypesTest, TheCarIndicatorFormNeedsItsTemplateFocusMarkerAndClock) {
+    const engine::ComponentType* type =
+        engine::ComponentRegistry::Instance().Find("CarIndicatorForm");
+    ASSERT_NE(type, nullptr);
+    const engine::Json complete = {{"type", "CarIndicatorForm"},
+                                   {"indicatorTemplate", "@Indicators/Indicator"},
+                                   {"focusIndicator", "@FocusIndicator"},
+                                   {"raceTimeText", "@RaceTime/Text"}};
+    struct Case {
+        const char* key;
+        bool asNull;
+    };
+    for (const Case& c : {Case{"", false}, Case{"indicatorTemplate", false},
+                          Case{"focusIndicator", true}, Case{"raceTimeText", false}}) {
+        SCOPED_TRACE(c.key);
+        engine::Json json = complete;
+        if (c.asNull) {
+            json[c.key] = nullptr;
+        } else if (*c.key != '\0') {
+            json.erase(c.key);
+        }
+        std::vector<std::string> problems;
+        engine::ReadContext check("CarIndicatorForm.prefab", engine::ReadMode::Strict, &problems);
+        // References are only collected here; the template binds them.
+        check.SetAcceptsReferences(true);
+        type->CheckFields(json, check);
+        if (*c.key == '\0') {
+            EXPECT_EQ(problems, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_NE(problems[0].find(c.key), std::string::npos) << problems[0];
+            EXPECT_NE(problems[0].find("CarIndicatorForm.prefab"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game

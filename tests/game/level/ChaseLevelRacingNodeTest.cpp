@@ -42,7 +42,8 @@ struct DetailLog {
 
 class ChaseLevelRacingNodeTest : public testing::ShippedGameFixture {};
 
-TEST_F(ChaseLevelRacingNodeTest, TheLastOfThreeCrashesStopsTheClockAndLeavesBeforeItsDetail) {
+TEST_F(ChaseLevelRacingNodeTest,
+       TheLastOfThreeCrashesStopsTheClockClosesTheMarkersAndLeavesBeforeItsDetail) {
     ASSERT_TRUE(RunUntilTutorial(1200));
     GameProcedure::Current()->EnterNodeForTests(std::make_unique<ChaseLevelRacingNode>());
     auto* node = dynamic_cast<ChaseLevelRacingNode*>(GameProcedure::RunningNode());
@@ -64,9 +65,11 @@ TEST_F(ChaseLevelRacingNodeTest, TheLastOfThreeCrashesStopsTheClockAndLeavesBefo
         EXPECT_EQ(node->CrashedEnemyCars().size(), static_cast<std::size_t>(i + 1));
         EXPECT_TRUE(timer->TimerRunning());
     }
+    ASSERT_TRUE(UIUtility::IsFormOpened(UIFormType::CarIndicatorForm()));
     hub->Fire(nullptr, OnEnemyCarCrashedEventArgs::Create(enemies[2]));
     RunFrame();
     EXPECT_FALSE(timer->TimerRunning());
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(UIFormType::CarIndicatorForm()));
     ASSERT_NE(GameProcedure::RunningNode(), nullptr);
     EXPECT_EQ(typeid(*GameProcedure::RunningNode()), typeid(ChaseLevelEvaluationNode));
     RunFrame();
