@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include <iomanip>
 #include <memory>
 #include <ostream>
@@ -27,12 +29,15 @@
 #include "engine/ui/EventSystem.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/kernel/GameFailure.h"
+#include "game/utility/CommonUtility.h"
 
 namespace app {
 namespace {
 
 // How long a run lasts when neither --frames nor --seconds bounds it headless.
 constexpr double kDefaultHeadlessSeconds = 5.0;
+// 2026-01-01 00:00:00 UTC, in seconds since 1970: where a seeded headless run's clock starts.
+constexpr long long kSeededRunEpochUnixSeconds = 1767225600;
 
 // Console actions run as soon as the game has registered them (its start-up does).
 struct PendingActions {
@@ -295,6 +300,16 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     engine::Application::SetEditor(options.editor);
     if (options.seed) {
         engine::Random::InitState(*options.seed);
+        if (options.headless) {
+            // The simulated seconds from a fixed date, so the save's and the analytics log's
+            // times repeat with the seed, as everything else in the run does.
+            game::CommonUtility::SetWallClock([] {
+                return std::chrono::system_clock::time_point(
+                           std::chrono::seconds(kSeededRunEpochUnixSeconds)) +
+                       std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(engine::Time::UnscaledTime()));
+            });
+        }
     }
     engine::PhysicsWorld::Install();
     // Headless runs make no sound; a person at the machine hears the mixer (or, without a

@@ -14,12 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/utility/CommonUtility.h"
 
 namespace game {
 
 AnalyticsLogFile::AnalyticsLogFile(const std::string& dataFolder, Clock clock)
     : path_(dataFolder + "/" + kFileName),
-      clock_(clock ? std::move(clock) : Clock(&std::chrono::system_clock::now)) {}
+      clock_(clock ? std::move(clock) : Clock(&CommonUtility::Now)) {}
 
 AnalyticsLogFile::~AnalyticsLogFile() {
     Close();

@@ -59,8 +59,24 @@ bool CommonUtility::ScreenHaveNotch() {
            std::fabs(safeArea.height - static_cast<float>(engine::Screen::Height())) > kTolerance;
 }
 
+namespace {
+CommonUtility::WallClock& TheWallClock() {
+    static CommonUtility::WallClock clock;
+    return clock;
+}
+}  // namespace
+
 double CommonUtility::UnixNow() {
-    return ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now());
+    return ExtensionUtility::ConvertToUnixTimestamp(Now());
+}
+
+std::chrono::system_clock::time_point CommonUtility::Now() {
+    const WallClock& clock = TheWallClock();
+    return clock ? clock() : std::chrono::system_clock::now();
+}
+
+void CommonUtility::SetWallClock(WallClock clock) {
+    TheWallClock() = std::move(clock);
 }
 
 std::string CommonUtility::FormatFloatSecondTime(float floatSeconds, bool needMilliSecond) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/math/MathTypes.h"
@@ -47,8 +49,15 @@ public:
                                                   const engine::Vector3& worldPosition,
                                                   engine::Vector2& localPoint);
 
-    // Whole seconds since 1970-01-01 00:00:00 UTC, floored.
+    // Whole seconds since 1970-01-01 00:00:00 UTC, floored, on the game's wall clock.
     static double UnixNow();
+
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    // The game's wall clock: the system's, unless a run asked for another (a seeded headless
+    // run counts from a fixed date, so its save and analytics log repeat exactly).
+    static std::chrono::system_clock::time_point Now();
+    // Null for the system's clock again.
+    static void SetWallClock(WallClock clock);
 
     // "mm:ss", or "mm:ss:ff" with ff in sixtieths of a second. Minutes do not wrap into hours
     // (3600 s is "60:00"); negative and NaN times read as 0.

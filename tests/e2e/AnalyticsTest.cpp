@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,15 +62,9 @@ std::vector<std::string> KeysOf(const Json& object) {
     return keys;
 }
 
-// The lines without their wall-clock time: what two runs of one seed must share.
-std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const std::string& text : lines) {
-        Json line = Json::parse(text);
-        line.erase("time");
-        out.push_back(line.dump());
-    }
-    return out;
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The shipped game with a publisher's developer key in its report setting: a copy of the
@@ -184,7 +179,9 @@ TEST_F(AnalyticsTest, ASecondLaunchRegistersNothingAndASeededRunRepeats) {
 
     const fs::path other = DataFolder("other");
     ASSERT_EQ(Play(other).exitCode, 0);
-    EXPECT_EQ(WithoutTimes(ReadLines(other / "analytics.jsonl")), WithoutTimes(firstRun));
+    // Times and all: a seeded headless run's clock starts from a fixed date.
+    EXPECT_EQ(ReadLines(other / "analytics.jsonl"), firstRun);
+    EXPECT_EQ(ReadBytes(other / "save.dat"), ReadBytes(data / "save.dat"));
 
     const RunResult second = Play(data);
     ASSERT_EQ(second.exitCode, 0) << second.output;
