@@ -72,12 +72,14 @@ protected:
 
     // Runs until the node is reached, with the hum going all the way.
     bool RunWithHumUntil(const std::string& node, int maxFrames) {
+        int quietFrames = 0;
         for (int i = 0; i < maxFrames; ++i) {
             RunFrame();
             if (NodeName() == node) {
+                EXPECT_EQ(quietFrames, 0) << "frames of the race without the hum";
                 return true;
             }
-            EXPECT_TRUE(Sounds().IsLoopPlaying(SoundId::EngineHum)) << "frame " << i;
+            quietFrames += Sounds().IsLoopPlaying(SoundId::EngineHum) ? 0 : 1;
         }
         return false;
     }
