@@ -65,7 +65,10 @@ engine::Task<const T*> LoadRecord(std::string_view path, engine::Asset*& kept) {
 
 }  // namespace
 
-GameSoundSystem::GameSoundSystem() = default;
+GameSoundSystem::GameSoundSystem() {
+    // Full from the start, so recording a sound in a level allocates nothing.
+    playedSounds_.reserve(kPlayedSoundsKept);
+}
 
 GameSoundSystem::~GameSoundSystem() {
     // A quitting application frees systems without disabling them.
@@ -119,33 +122,51 @@ engine::Task<void> GameSoundSystem::LoadAsync() {
         const std::string setPath =
             AssetPathUtility::GetCommonAssetPath(std::string(kSoundResourceSetPath));
         SoundResourceSet::SoundPropertyList& entries = sounds.SoundProperties();
+        // Every clip loads at once; the entries without one are named first.
+        std::vector<std::size_t> withClip;
+        std::vector<engine::Task<engine::AudioClipAsset*>> loads;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!entries[i]) {
                 continue;
             }
+            if (entries[i]->ClipAsset().Empty()) {
+                throw GameLogicException(setPath + ": /data/soundProperties/" + std::to_string(i) +
+                                         "/clip: the sound " + std::to_string(entries[i]->Index()) +
+                                         " has no clip");
+            }
+            withClip.push_back(i);
+            loads.push_back(ResourceUtility::LoadAssetAsync<engine::AudioClipAsset>(
+                entries[i]->ClipAsset().Path(), false));
+        }
+        std::vector<engine::AudioClipAsset*> clipAssets =
+            co_await engine::WhenAll(std::move(loads));
+        std::string problem;
+        for (std::size_t k = 0; k < withClip.size(); ++k) {
+            const std::size_t i = withClip[k];
             const std::string& clipPath = entries[i]->ClipAsset().Path();
             const std::string where =
-                setPath + ": /data/soundProperties/" + std::to_string(i) + "/clip";
-            if (clipPath.empty()) {
-                throw GameLogicException(where + ": the sound " +
-                                         std::to_string(entries[i]->Index()) + " has no clip");
+                setPath + ": /data/soundProperties/" + std::to_string(i) + "/clip: ";
+            if (clipAssets[k] == nullptr) {
+                if (problem.empty()) {
+                    const std::string cause = ResourceUtility::LoadProblem(clipPath);
+                    problem = where + "cannot load " + clipPath +
+                              (cause.empty() ? "" : " (" + cause + ")");
+                }
+                continue;
             }
-            auto* clipAsset =
-                co_await ResourceUtility::LoadAssetAsync<engine::AudioClipAsset>(clipPath, false);
-            if (clipAsset == nullptr) {
-                const std::string problem = ResourceUtility::LoadProblem(clipPath);
-                throw GameLogicException(where + ": cannot load " + clipPath +
-                                         (problem.empty() ? "" : " (" + problem + ")"));
-            }
-            try {
-                clips.push_back(clipAsset->CreateClip(clipPath));
-            } catch (const std::exception& e) {
-                ResourceUtility::UnLoadAsset(clipAsset);
-                throw GameLogicException(where + ": " + clipPath + " cannot play: " + e.what());
+            if (problem.empty()) {
+                try {
+                    clips.push_back(clipAssets[k]->CreateClip(clipPath));
+                    entries[i]->SetClip(clips.back().get());
+                } catch (const std::exception& e) {
+                    problem = where + clipPath + " cannot play: " + e.what();
+                }
             }
             // The clip holds its own samples, so the asset can go back at once.
-            ResourceUtility::UnLoadAsset(clipAsset);
-            entries[i]->SetClip(clips.back().get());
+            ResourceUtility::UnLoadAsset(clipAssets[k]);
+        }
+        if (!problem.empty()) {
+            throw GameLogicException(problem);
         }
     } catch (...) {
         failure = std::current_exception();
