@@ -1,6 +1,7 @@
 #include "game/sound/GameSoundSystem.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -177,7 +178,25 @@ engine::Task<void> GameSoundSystem::LoadAsync() {
     if (failure) {
         std::rethrow_exception(failure);
     }
-    SetSounds(std::move(sounds), setting, std::move(clips));
+    // Where the registration will stop on an id used twice, for the message.
+    std::string duplicate;
+    std::set<int> ids;
+    for (std::size_t i = 0; i < sounds.SoundProperties().size() && duplicate.empty(); ++i) {
+        const std::optional<SoundProperty>& entry = sounds.SoundProperties()[i];
+        if (!entry) {
+            break;
+        }
+        if (!ids.insert(entry->Index()).second) {
+            duplicate = "/data/soundProperties/" + std::to_string(i) + "/index: ";
+        }
+    }
+    try {
+        SetSounds(std::move(sounds), setting, std::move(clips));
+    } catch (const std::invalid_argument& e) {
+        throw GameLogicException(
+            AssetPathUtility::GetCommonAssetPath(std::string(kSoundResourceSetPath)) + ": " +
+            duplicate + e.what());
+    }
 }
 
 void GameSoundSystem::SetSounds(SoundResourceSet sounds, game::SoundSetting setting,

@@ -132,7 +132,7 @@ TEST_F(GameSoundSystemTest, BrokenSoundSetsFailTheLoadNamingFilePathAndProblem) 
     const std::vector<Case> cases = {
         {"an id used twice",
          "[" + Entry(1, "UIClick.wav") + ", " + Entry(1, "UIClick.wav") + "]",
-         {"sound id 1 is already registered"}},
+         {file + ": /data/soundProperties/1/index: sound id 1 is already registered"}},
         {"a clip file that is not there",
          "[" + Entry(1, "UIClick.wav") + ", " + Entry(2, "Gone.wav") + "]",
          {file + ": /data/soundProperties/1/clip: cannot load Assets/Game/Sound/Gone.wav"}},
