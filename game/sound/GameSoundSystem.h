@@ -55,9 +55,9 @@ public:
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     // Loads kSoundResourceSetPath and kSoundSettingPath and every clip the set names, then
-    // enables the set. A missing or broken file, or a clip that cannot be loaded, fails the
-    // task with GameLogicException naming the sound set's file, the entry's JSON path and
-    // the missing clip; nothing is kept then.
+    // enables the set. A missing or broken file, a clip that cannot be loaded or an id used
+    // twice fails the task with GameLogicException naming the sound set's file, the entry's
+    // JSON path and the problem (the missing clip); no clip is kept then.
     engine::Task<void> LoadAsync();
     // Takes a set made elsewhere (tests): the clips are the set's, kept alive by the caller
     // or handed over in clips. Enables the set (its errors propagate).
