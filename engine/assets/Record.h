@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -50,6 +51,7 @@
 //                                                ...]}, a tangent may be "inf" or "-inf" (step)
 //   enums                                        a name from EnumNames<E>, or an integer
 //   std::vector<T>                               an array of T
+//   std::optional<T>                             a T, or null for none
 //   described records                            an inline object
 //   AssetRef<T>                                  an asset path "Assets/Game/..." or null
 //   GameObject*, Transform*, component pointers  "@Child/Grandchild" in templates and scenes:
@@ -437,6 +439,24 @@ struct FieldCodec<std::vector<T>> {
             out.push_back(FieldCodec<T>::Write(item));
         }
         return out;
+    }
+};
+
+// Null is no value; anything else is read as a T (over the value already held, if any).
+template <typename T>
+struct FieldCodec<std::optional<T>> {
+    static void Read(const Json& json, std::optional<T>& value, ReadContext& ctx) {
+        if (json.is_null()) {
+            value.reset();
+            return;
+        }
+        if (!value) {
+            value.emplace();
+        }
+        FieldCodec<T>::Read(json, *value, ctx);
+    }
+    static Json Write(const std::optional<T>& value) {
+        return value ? FieldCodec<T>::Write(*value) : Json(nullptr);
     }
 };
 

@@ -27,6 +27,8 @@
 #include "game/data/LevelContentSetting.h"
 #include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadEntity.h"
+#include "game/sound/SoundId.h"
+#include "game/sound/SoundResourceSet.h"
 #include "game/utility/AssetPathUtility.h"
 #include "game/variant/GameVariantSetting.h"
 #include "game/variant/GameVariantSystem.h"
@@ -301,6 +303,39 @@ void CheckVariants(const engine::ContentRuleInput& content, std::vector<std::str
     });
 }
 
+// A sound set lists every entry (a null one would end the game's registration there), each id
+// once, and every id the game plays. A missing clip file is the file pass's to report.
+void CheckSoundSets(const engine::ContentRuleInput& content, std::vector<std::string>& problems) {
+    ForEachRecord(content, [&](const std::string& file, const engine::RecordAsset& record) {
+        const auto* set = DataOf<SoundResourceSet>(record);
+        if (set == nullptr) {
+            return;
+        }
+        std::map<int, std::size_t> seen;
+        const auto& entries = set->SoundProperties();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string where = file + ": /data/soundProperties/" + std::to_string(i);
+            if (!entries[i]) {
+                problems.push_back(where +
+                                   ": a missing entry; the sounds after it go unregistered");
+                continue;
+            }
+            const int id = entries[i]->Index();
+            if (const auto [it, added] = seen.emplace(id, i); !added) {
+                problems.push_back(where + "/index: sound id " + std::to_string(id) +
+                                   " is already used by entry " + std::to_string(it->second));
+            }
+        }
+        for (const SoundId id : kAllSoundIds) {
+            if (!seen.contains(static_cast<int>(id))) {
+                problems.push_back(file + ": /data/soundProperties: no entry for sound id " +
+                                   std::to_string(static_cast<int>(id)) + " (" +
+                                   std::string(SoundIdName(id)) + ")");
+            }
+        }
+    });
+}
+
 // The JSON pointer of an object of a built template: "/children/0/children/2", "" the root.
 std::string PointerOf(const engine::GameObject& object, const engine::GameObject& root) {
     std::string pointer;
@@ -382,6 +417,7 @@ void AddContentReferenceRules(engine::ContentChecker& checker) {
     checker.AddRule("level count", &CheckLevelCount);
     checker.AddRule("variant references", &CheckVariants);
     checker.AddRule("container cars", &CheckContainerCars);
+    checker.AddRule("sound sets", &CheckSoundSets);
 }
 
 }  // namespace game

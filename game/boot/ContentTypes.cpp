@@ -15,6 +15,8 @@
 #include "game/data/QualitySetting.h"
 #include "game/data/ReportSetting.h"
 #include "game/data/RoadSetting.h"
+#include "game/sound/SoundResourceSet.h"
+#include "game/sound/SoundSetting.h"
 #include "game/variant/GameVariantSetting.h"
 #include "game/variant/VariantAssetData.h"
 
@@ -28,6 +30,10 @@ void RegisterGameRecordTypes() {
     registry.Register<CarControlSetting>("CarControlSetting");
     registry.Register<ReportSetting>("ReportSetting");
     registry.Register<AdvertisementSetting>("AdvertisementSetting");
+    // A sound set's entries are SoundProperty records inline, each naming its WAV clip.
+    static_assert(engine::DescribedRecord<SoundProperty>);
+    registry.Register<SoundResourceSet>("SoundResourceSet");
+    registry.Register<SoundSetting>("SoundSetting");
     registry.Register<GameVariantSetting>("GameVariantSetting");
     registry.Register<VariantAssetData>("VariantAssetData");
     RegisterUiContentTypes();

@@ -8,6 +8,7 @@
 #include "game/data/GameDataSystem.h"
 #include "game/level/LevelFirstLoadNode.h"
 #include "game/procedure/GameProcedure.h"
+#include "game/sound/GameSoundSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
@@ -55,12 +56,24 @@ void OpenAppScoreForm() {
     OpenAppScoreFormOnceSettled().Forget();
 }
 
+void ToggleMute() {
+    GameDataSystem* data = GameDataSystem::Get();
+    if (data == nullptr) {
+        return;
+    }
+    data->SetIsMute(!data->IsMute());
+    if (GameSoundSystem* sounds = GameSoundSystem::Get()) {
+        sounds->ApplyMute();
+    }
+}
+
 }  // namespace
 
 void DebugConsoleSystem::OnEnable() {
     SystemBase::OnEnable();
     engine::DebugConsole::Instance().RegisterAction(kClearSaveDataAction, &ClearSaveDataAndQuit);
     engine::DebugConsole::Instance().RegisterAction(kOpenAppScoreFormAction, &OpenAppScoreForm);
+    engine::DebugConsole::Instance().RegisterAction(kToggleMuteAction, &ToggleMute);
 }
 
 }  // namespace game

@@ -10,8 +10,8 @@
 #include "engine/async/WhenAll.h"
 
 #include "engine/assets/BytesAsset.h"
-#include "engine/core/Application.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -36,6 +36,7 @@
 #include "game/quality/QualitySystem.h"
 #include "game/report/DesktopReportClients.h"
 #include "game/report/ReportEventSystem.h"
+#include "game/sound/GameSoundSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
@@ -97,6 +98,8 @@ engine::Task<> GameStartUtility::GameStartUpAsync() {
     if (GameDataSystem* data = GameDataSystem::Get()) {
         data->MendToContent(SaveDataLimits());
     }
+    // Loaded with the settings, so a broken sound set stops the start like a broken setting.
+    co_await SystemBase::New<GameSoundSystem>()->LoadAsync();
     // Also their per-frame update order.
     SystemBase::New<SceneSystem>();
     SystemBase::New<EntitySystem>();

@@ -10,6 +10,7 @@
 #include "game/kernel/Framework.h"
 #include "game/level/LevelTimerSystem.h"
 #include "game/report/ReportEventSystem.h"
+#include "game/sound/GameSoundSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/CarIndicatorForm.h"
@@ -27,6 +28,7 @@ void LevelRacingBaseNode::OnEnter() {
 
 void LevelRacingBaseNode::OnExit() {
     Subscribe(false);
+    GameSoundSystem::StopEngineHum();
 }
 
 void LevelRacingBaseNode::Subscribe(bool subscribe) {
@@ -65,6 +67,7 @@ void LevelRacingBaseNode::OnPlayerTouchDown(void*, framework::GameEventArgs&) {
                        [](float scale) { engine::Time::SetTimeScale(scale); }, 1.0f, duration)
         .SetUpdate(true);
     Subscribe(false);
+    GameSoundSystem::StartEngineHum();
     LevelTimerSystem* timer = LevelTimerSystem::Get();
     if (timer == nullptr) {
         timer = SystemBase::New<LevelTimerSystem>();

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/Record.h"
 #include "game/sound/SoundProperty.h"
 
 namespace game {
@@ -22,6 +24,8 @@ public:
         : soundProperties_(std::move(soundProperties)) {}
 
     const SoundPropertyList& SoundProperties() const { return soundProperties_; }
+    // For the loader, to bind each entry's clip; changing ids after OnEnable is not supported.
+    SoundPropertyList& SoundProperties() { return soundProperties_; }
 
     // Registers the list under each entry's id, in list order. A missing entry logs an error
     // and ends the registration there, leaving the sounds after it unknown; an id used twice
@@ -32,6 +36,11 @@ public:
     const SoundProperty* GetAudio(int id) const;
     // How many ids are registered.
     std::size_t RegisteredCount() const { return soundPropertyMap_.size(); }
+
+    static constexpr auto Fields() {
+        return std::make_tuple(
+            engine::Field("soundProperties", &SoundResourceSet::soundProperties_));
+    }
 
 private:
     SoundPropertyList soundProperties_;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <tuple>
+
+#include "engine/assets/Record.h"
+
 namespace game {
 
 // Tuning of the game's sounds.
@@ -9,9 +13,15 @@ public:
     explicit SoundSetting(float groundedAudioRequiresMinGroundedSpeed)
         : groundedAudioRequiresMinGroundedSpeed_(groundedAudioRequiresMinGroundedSpeed) {}
 
-    // Below this speed a car on the ground makes no rolling sound.
+    // World units per second; below this speed a car on the ground makes no rolling sound.
     float GroundedAudioRequiresMinGroundedSpeed() const {
         return groundedAudioRequiresMinGroundedSpeed_;
+    }
+
+    static constexpr auto Fields() {
+        return std::make_tuple(
+            engine::Field("groundedAudioRequiresMinGroundedSpeed",
+                          &SoundSetting::groundedAudioRequiresMinGroundedSpeed_));
     }
 
 private:

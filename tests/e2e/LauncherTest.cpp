@@ -174,6 +174,28 @@ TEST(LauncherTest, AHeadlessRunThatCannotLoadItsLevelFailsNamingTheFileAndThePro
     }
 }
 
+TEST(LauncherTest, ASoundSetNamingAMissingClipStopsTheStartNamingFilePathAndClip) {
+    const ScratchRun scratch("brokensound");
+    const std::string save = R"({"coin": 120})";
+    scratch.WriteSave(save);
+    scratch.CopyContentWith("Setting/SoundResourceSet.asset",
+                            R"({"type": "SoundResourceSet", "data": {"soundProperties": [
+                                {"index": 0, "clip": "Assets/Game/Sound/EngineHum.wav",
+                                 "isLoop": true},
+                                {"index": 2, "clip": "Assets/Game/Sound/Gone.wav"}]}})");
+    const RunResult run = RunLanechase(
+        "--headless --editor --frames 600 --data-dir " + scratch.DataDir(), scratch.Folder());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("lanechase: the game stopped: "
+                              "Assets/Game/Setting/SoundResourceSet.asset: "
+                              "/data/soundProperties/1/clip: cannot load "
+                              "Assets/Game/Sound/Gone.wav"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("ran 600 frames"), std::string::npos) << run.output;
+    EXPECT_EQ(scratch.Save(), save);
+}
+
 TEST(LauncherTest, AWindowThatCannotLoadItsLevelShowsTheErrorScreenAndFails) {
     const ScratchRun scratch("window");
     const std::string save = R"({"level": 4})";

@@ -276,6 +276,34 @@ std::vector<double> CoinChime() {
     return x;
 }
 
+// The finish: a rising arpeggio (C6, E6, G6, C7) whose notes ring on into each other.
+std::vector<double> FinishChime() {
+    const int n = Samples(1.2);
+    std::vector<double> x(static_cast<std::size_t>(n), 0.0);
+    const struct {
+        double start;
+        double frequency;
+        double tau;
+    } notes[] = {
+        {0.0, 1046.50, 0.18}, {0.09, 1318.51, 0.18}, {0.18, 1567.98, 0.2}, {0.27, 2093.00, 0.32}};
+    for (const auto& note : notes) {
+        double gain = 1.0;
+        const double decay = DecayFactor(note.tau);
+        const int first = Samples(note.start);
+        const int attack = Samples(0.003);
+        for (int i = first; i < n; ++i) {
+            const double cycles = note.frequency * (i - first) / kRate;
+            const double ramp = std::min(1.0, static_cast<double>(i - first) / attack);
+            x[static_cast<std::size_t>(i)] +=
+                ramp * gain *
+                (Sine(cycles) + 0.25 * Sine(2.0 * cycles) + 0.08 * Sine(3.0 * cycles));
+            gain *= decay;
+        }
+    }
+    Edges(x, 0.0, 0.05);
+    return x;
+}
+
 // A tiny tick for buttons.
 std::vector<double> UiClick() {
     const int n = Samples(0.05);
@@ -326,6 +354,7 @@ std::vector<SynthClip> SynthesizeAll() {
         {"BoostWhoosh.wav", Quantise(BoostWhoosh(), 0.85)},
         {"CoinChime.wav", Quantise(CoinChime(), 0.8)},
         {"UIClick.wav", Quantise(UiClick(), 0.7)},
+        {"FinishChime.wav", Quantise(FinishChime(), 0.8)},
     };
 }
 

@@ -12,6 +12,7 @@
 #include "game/car/player/PlayerCarCollideOtherCarHandle.h"
 #include "game/car/player/PlayerCarForwardSpeedUpdater.h"
 #include "game/events/PlayerCarCollideEvents.h"
+#include "game/sound/GameSoundSystem.h"
 
 namespace game {
 
@@ -86,6 +87,7 @@ void PlayerCarCollideMovementHandler::SidePush(const engine::Vector3& d) {
 void PlayerCarCollideMovementHandler::OnPlayerCollideOtherCar(void* sender,
                                                               framework::GameEventArgs& e) {
     const auto& hit = static_cast<OnPlayerCollideOtherCarInnerEventArgs&>(e);
+    GameSoundSystem::PlaySound(SoundId::Hit);
     DecreaseSpeed();
     const engine::Vector3 c = hit.CollideOtherCarHandle()->CollidePoint();
     const engine::Vector3 p = OwnerEntityType()->CachedTransform()->Position();
@@ -105,6 +107,7 @@ void PlayerCarCollideMovementHandler::OnPlayerCollideOtherCar(void* sender,
 void PlayerCarCollideMovementHandler::OnObstacleCollide(void* sender, framework::GameEventArgs& e) {
     const auto& hit = static_cast<OnObstacleCollideInnerEventArgs&>(e);
     const CarStaticObstacleCollideDetector* detector = hit.ObstacleCollideDetector();
+    GameSoundSystem::PlaySound(SoundId::Hit);
     DecreaseSpeed();
     engine::Vector3 point(0.0f);
     engine::Vector3 normal(0.0f);

@@ -12,6 +12,7 @@
 #include "game/data/GameDataSystem.h"
 #include "game/events/OnCoinCountChangedEventArgs.h"
 #include "game/kernel/Framework.h"
+#include "game/sound/GameSoundSystem.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/widgets/BurstItemAnimator.h"
 #include "game/ui/widgets/UIRectUtility.h"
@@ -128,18 +129,21 @@ void CoinForm::BurstCoinAndDiamondAnimation(int coinCount, int diamondCount,
     const engine::Vector3 end = burstCoinEndPoint_ != nullptr
                                     ? UIRectUtility::PivotWorldPosition(*burstCoinEndPoint_)
                                     : burstPoint;
-    burstCoinAnimator_->PlayAnimation(burstCoinCount_, burstPoint, burstCoinStartSpawnRange_ * k,
-                                      burstCoinStartControlPointRange_ * k, end,
-                                      burstCoinEndRange_ * k, burstCoinEndControlPointRange_ * k,
-                                      burstCoinAnimTime_, burstCoinSpawnInterval_,
-                                      [coinCount, partsLeft, onComplete = std::move(onComplete)] {
-                                          if (GameDataSystem* data = GameDataSystem::Get()) {
-                                              data->IncreaseCoin(coinCount);
-                                          }
-                                          if (--*partsLeft == 0 && onComplete) {
-                                              onComplete();
-                                          }
-                                      });
+    burstCoinAnimator_->PlayAnimation(
+        burstCoinCount_, burstPoint, burstCoinStartSpawnRange_ * k,
+        burstCoinStartControlPointRange_ * k, end, burstCoinEndRange_ * k,
+        burstCoinEndControlPointRange_ * k, burstCoinAnimTime_, burstCoinSpawnInterval_,
+        [coinCount, partsLeft, onComplete = std::move(onComplete)] {
+            if (GameDataSystem* data = GameDataSystem::Get()) {
+                data->IncreaseCoin(coinCount);
+            }
+            if (--*partsLeft == 0 && onComplete) {
+                onComplete();
+            }
+        },
+        // The chime cannot duplicate, so a burst rings a few
+        // times rather than once per coin at full volume.
+        [] { GameSoundSystem::PlaySound(SoundId::CoinLand); });
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/data/GameDataSystem.h"
+#include "game/sound/GameSoundSystem.h"
 #include "game/utility/ResourceUtility.h"
 
 namespace game {
@@ -59,10 +60,18 @@ void ClickAudioPlayer::OnPointerClick(engine::PointerEventData& /*eventData*/) {
 
 void ClickAudioPlayer::Play() {
     const GameDataSystem* data = GameDataSystem::Get();
-    if (player_ == nullptr || (data != nullptr && data->IsMute())) {
+    if (data != nullptr && data->IsMute()) {
         return;
     }
-    player_->Play();
+    // The game's sound set has the say when it knows the id; the own clip serves otherwise.
+    if (GameSoundSystem* sounds = GameSoundSystem::Get();
+        sounds != nullptr && sounds->HasSound(soundId_)) {
+        sounds->Play(soundId_);
+        return;
+    }
+    if (player_ != nullptr) {
+        player_->Play();
+    }
 }
 
 }  // namespace game

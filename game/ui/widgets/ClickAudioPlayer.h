@@ -19,15 +19,17 @@ namespace game {
 
 // Plays the click sound when its object is tapped, beside whatever else the tap does there
 // (a button on the same object still gets the click). A button on the object that cannot be
-// pressed now keeps it quiet, and so does a muted game. The clip is loaded when the player
-// wakes and plays through an audio source of its own.
+// pressed now keeps it quiet, and so does a muted game. The game's sound player plays the
+// sound when its set has soundId; otherwise the clip, loaded when the player wakes, plays
+// through an audio source of its own.
 class ClickAudioPlayer : public engine::Behaviour, public engine::IPointerClickHandler {
 public:
     // Of the clip as recorded, 0..1.
     static constexpr float kVolume = 1.0f;
 
     void OnPointerClick(engine::PointerEventData& eventData) override;
-    // Plays the sound now, unless the game is muted or the clip has not arrived.
+    // Plays the sound now, unless the game is muted, or neither the sound set knows soundId
+    // nor the own clip has arrived.
     void Play();
 
     int SoundId() const { return soundId_; }

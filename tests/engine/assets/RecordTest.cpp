@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,26 @@ TEST_F(RecordTest, PropertiesAreReadAndWrittenThroughTheirAccessors) {
     EXPECT_EQ(WriteRecord(gauge), Json::parse(R"({"level": 0.75})"));
     ReadRecord(Json::parse("{}"), gauge, ctx);
     EXPECT_EQ(gauge.sets, 1);
+}
+
+TEST_F(RecordTest, OptionalValuesAreNullOrTheValue) {
+    std::vector<std::optional<Lane>> lanes;
+    std::vector<std::string> problems;
+    ReadContext ctx(kFile, ReadMode::Strict, &problems);
+    auto scope = ctx.Key("lanes");
+    FieldCodec<std::vector<std::optional<Lane>>>::Read(
+        Json::parse(R"([{"index": 3}, null, {"width": 4, "speed": 1}])"), lanes, ctx);
+    ASSERT_EQ(lanes.size(), 3u);
+    ASSERT_TRUE(lanes[0].has_value());
+    EXPECT_EQ(lanes[0]->index, 3);
+    EXPECT_FLOAT_EQ(lanes[0]->width, 2.5f);
+    EXPECT_FALSE(lanes[1].has_value());
+    ASSERT_TRUE(lanes[2].has_value());
+    EXPECT_FLOAT_EQ(lanes[2]->width, 4.0f);
+    // A present value is read like any T, problems and all.
+    EXPECT_THAT(problems, ElementsAre(std::string(kFile) + ": /lanes/2/speed: unknown field"));
+    EXPECT_EQ(FieldCodec<std::vector<std::optional<Lane>>>::Write(lanes),
+              Json::parse(R"([{"index": 3, "width": 2.5}, null, {"index": 0, "width": 4}])"));
 }
 
 }  // namespace

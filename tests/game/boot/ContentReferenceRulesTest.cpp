@@ -75,6 +75,13 @@ TEST_F(ContentReferenceRulesTest, ADanglingReferenceIsNamedWithItsFileAndJsonPat
                       [&change](engine::Json& json) { change(json["data"]); });
         };
     };
+    const std::string sounds = "Assets/Game/Setting/SoundResourceSet.asset: /data/soundProperties/";
+    const auto soundSet = [](std::function<void(engine::Json&)> change) {
+        return [change](const ContentCopy& copy) {
+            copy.Edit("Setting/SoundResourceSet.asset",
+                      [&change](engine::Json& json) { change(json["data"]["soundProperties"]); });
+        };
+    };
     const auto levelCount = [](int count) {
         return [count](const ContentCopy& copy) {
             copy.Edit("Setting/GameSetting.asset",
@@ -170,6 +177,20 @@ TEST_F(ContentReferenceRulesTest, ADanglingReferenceIsNamedWithItsFileAndJsonPat
          {"Assets/Game/Variants/B/VariantAssetData.asset: /data/variantAssetPaths/0: "
           "\"Setting/RoadSetting.asset\" names no file of the variant (no "
           "Assets/Game/Variants/B/Setting/RoadSetting.asset)"}},
+        {"a sound naming a clip file that is not there",
+         soundSet([](engine::Json& entries) { entries[2]["clip"] = "Assets/Game/Sound/Gone.wav"; }),
+         {sounds + "2/clip: missing asset Assets/Game/Sound/Gone.wav"}},
+        {"a sound set with a missing entry, an id used twice and an id left out",
+         soundSet([](engine::Json& entries) {
+             entries[1] = nullptr;
+             entries[3]["index"] = 2;
+         }),
+         {sounds + "1: a missing entry; the sounds after it go unregistered",
+          sounds + "3/index: sound id 2 is already used by entry 2",
+          "Assets/Game/Setting/SoundResourceSet.asset: /data/soundProperties: no entry for "
+          "sound id 1 (ButtonClick)",
+          "Assets/Game/Setting/SoundResourceSet.asset: /data/soundProperties: no entry for "
+          "sound id 3 (EnemyCrash)"}},
         // A tree without scenes or road content is a part of the content: nothing to name.
         {"a tree without scenes or containers",
          [](const ContentCopy& copy) {

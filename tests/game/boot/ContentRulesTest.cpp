@@ -324,6 +324,8 @@ TEST_F(ContentRulesTest, TheShippedRoadContentLeavesALaneOpenAndIsMeasuredByItsO
     const fs::path shipped = fs::path(LANECHASE_SOURCE_ROOT) / "assets/Game";
     const engine::testing::TempAssetTree copy;
     fs::copy(shipped / "Setting", copy.GameFolder() / "Setting", fs::copy_options::recursive);
+    // The sound set in Setting names the clips.
+    fs::copy(shipped / "Sound", copy.GameFolder() / "Sound", fs::copy_options::recursive);
     fs::create_directories(copy.GameFolder() / "Entity");
     fs::copy(shipped / "Entity/RoadContent", copy.GameFolder() / "Entity/RoadContent",
              fs::copy_options::recursive);
@@ -355,6 +357,8 @@ TEST_F(ContentRulesTest, TheShippedContentPassesAndIsMeasuredByItsRealSegments) 
     // The shipped road and camera with the release distance the grass showed at.
     const engine::testing::TempAssetTree copy;
     fs::copy(shipped / "Setting", copy.GameFolder() / "Setting", fs::copy_options::recursive);
+    // The sound set in Setting names the clips.
+    fs::copy(shipped / "Sound", copy.GameFolder() / "Sound", fs::copy_options::recursive);
     fs::create_directories(copy.GameFolder() / "Entity");
     fs::copy(shipped / "Entity/Road", copy.GameFolder() / "Entity/Road",
              fs::copy_options::recursive);

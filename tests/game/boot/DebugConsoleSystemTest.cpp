@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/DebugConsole.h"
 #include "engine/core/Log.h"
 #include "game/data/GameDataSystem.h"
+#include "game/sound/GameSoundSystem.h"
 #include "game/ui/forms/AppScoreForm.h"
 #include "tests/game/SpineFixture.h"
 #include "tests/game/ui/forms/PopupTestSupport.h"
@@ -32,6 +34,7 @@ protected:
     void TearDown() override {
         engine::DebugConsole::Instance().Clear();
         SpineFixture::TearDown();
+        engine::AudioDevice::Instance().SetMasterVolume(1.0f);
         engine::Application::Reset();
         fs::remove_all(folder);
     }
@@ -42,7 +45,23 @@ TEST_F(DebugConsoleSystemTest, TheClearSaveActionIsRegisteredWhenTheSystemStarts
     EXPECT_FALSE(engine::DebugConsole::Instance().HasAction("清空存档"));
     SystemBase::New<DebugConsoleSystem>();
     EXPECT_EQ(engine::DebugConsole::Instance().ActionNames(),
-              (std::vector<std::string>{"清空存档", "打开评价窗口"}));
+              (std::vector<std::string>{"清空存档", "打开评价窗口", "切换静音"}));
+}
+
+TEST_F(DebugConsoleSystemTest, TheMuteActionFlipsTheSaveAndIsHeardAtOnce) {
+    GameDataSystem* data = SystemBase::New<GameDataSystem>();
+    auto* sounds = SystemBase::New<GameSoundSystem>();
+    SystemBase::New<DebugConsoleSystem>();
+    ASSERT_FALSE(data->IsMute());
+    ASSERT_FLOAT_EQ(engine::AudioDevice::Instance().MasterVolume(), 1.0f);
+    EXPECT_TRUE(engine::DebugConsole::Instance().RunAction("切换静音"));
+    EXPECT_TRUE(data->IsMute());
+    EXPECT_TRUE(sounds->Muted());
+    EXPECT_FLOAT_EQ(engine::AudioDevice::Instance().MasterVolume(), 0.0f);
+    EXPECT_TRUE(engine::DebugConsole::Instance().RunAction("切换静音"));
+    EXPECT_FALSE(data->IsMute());
+    EXPECT_FLOAT_EQ(engine::AudioDevice::Instance().MasterVolume(), 1.0f);
+    EXPECT_FALSE(engine::MainLoop::Instance().QuitRequested());
 }
 
 TEST_F(DebugConsoleSystemTest, WithoutSaveDataTheActionOnlyQuits) {

@@ -49,9 +49,10 @@ TEST_F(StartUpSequenceTest, ArrivesAtTheFirstLevelLoadWithEverythingInPlace) {
         systems.push_back(TypeFullName(typeid(*system)));
     }
     const std::vector<std::string> expected = {
-        "game::GameDataSystem",     "game::GameVariantSystem", "game::SceneSystem",
-        "game::EntitySystem",       "game::UISystem",          "game::CoroutineSystem",
-        "game::DebugConsoleSystem", "game::QualitySystem",     "game::ReportEventSystem",
+        "game::GameDataSystem",    "game::GameVariantSystem",  "game::GameSoundSystem",
+        "game::SceneSystem",       "game::EntitySystem",       "game::UISystem",
+        "game::CoroutineSystem",   "game::DebugConsoleSystem", "game::QualitySystem",
+        "game::ReportEventSystem",
     };
     EXPECT_EQ(systems, expected);
 

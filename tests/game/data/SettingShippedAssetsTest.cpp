@@ -112,6 +112,8 @@ TEST(SettingShippedContentTest, TheCheckerPassesTheShippedFilesAndWouldReportAnU
     // The same settings with one misspelt key.
     engine::testing::TempAssetTree copy;
     fs::copy(shipped / "Game/Setting", copy.GameFolder() / "Setting", fs::copy_options::recursive);
+    // The sound set in Setting names the clips.
+    fs::copy(shipped / "Game/Sound", copy.GameFolder() / "Sound", fs::copy_options::recursive);
     fs::copy(shipped / "Game/Variants", copy.GameFolder() / "Variants",
              fs::copy_options::recursive);
     const std::string misspelt =

@@ -29,6 +29,7 @@ std::unique_ptr<engine::AudioClip> LoadClip(const std::string& fileName) {
 const std::map<std::string, float> kClips = {
     {"EngineHum.wav", 2.0f},   {"CollisionThud.wav", 1.0f}, {"Crash.wav", 1.0f},
     {"BoostWhoosh.wav", 1.0f}, {"CoinChime.wav", 1.0f},     {"UIClick.wav", 1.0f},
+    {"FinishChime.wav", 1.5f},
 };
 
 TEST(SoundClipsTest, EveryShippedClipIsShortMonoPcm16) {

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "game/data/GameDataSystem.h"
+#include "game/sound/GameSoundSystem.h"
 #include "tests/game/ui/widgets/WidgetTestSupport.h"
 
 namespace game::testing {
@@ -84,6 +86,27 @@ TEST_F(ClickAudioPlayerTest, AButtonThatCannotBePressedAndAMutedGameStayQuiet) {
     data->SetIsMute(false);
     Tap({540.0f, 960.0f});
     EXPECT_TRUE(Playing());
+}
+
+TEST_F(ClickAudioPlayerTest, TheGamesSoundSetPlaysTheClickWhenItKnowsTheId) {
+    auto clip =
+        engine::AudioClip::FromSamples("set click", 1000, 1, std::vector<std::int16_t>(200, 100));
+    SoundResourceSet::SoundPropertyList list;
+    list.emplace_back(SoundProperty(3, clip.get(), 0.7f, 0.0f, 0.0f, true));
+    auto* sounds = SystemBase::New<GameSoundSystem>();
+    sounds->SetSounds(SoundResourceSet(std::move(list)), SoundSetting());
+    Tap({540.0f, 960.0f});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(sounds->PlayedSounds(), std::vector<int>{3});
+    EXPECT_TRUE(sounds->IsPlaying(3));
+    EXPECT_FALSE(Playing()) << "the own clip stays quiet";
+
+    // A set without the id leaves the click to the own clip.
+    sounds->SetSounds(SoundResourceSet(), SoundSetting());
+    Tap({540.0f, 960.0f});
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(sounds->PlayedSounds(), std::vector<int>{3});
+    sounds->RemoveSelf();
 }
 
 }  // namespace
