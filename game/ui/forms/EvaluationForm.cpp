@@ -140,6 +140,12 @@ void EvaluationForm::OnOpen(void* userData) {
     if (engine::Transform* button = RewardButtonTransform()) {
         button->SetLocalScale(engine::Vector3(1.0f));
     }
+    // A pulse cut short by the last close leaves its scale behind.
+    if (contentBestTimeBox_ != nullptr) {
+        for (engine::Transform* child : contentBestTimeBox_->GetTransform().Children()) {
+            child->SetLocalScale(engine::Vector3(1.0f));
+        }
+    }
     dynamicTimeCount_ = 0.0f;
     collected_ = false;
     hasOpenParameter_ = userData != nullptr;
