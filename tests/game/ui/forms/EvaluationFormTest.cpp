@@ -132,6 +132,8 @@ TEST_F(EvaluationFormTest, TheTitleCountsThePassTimeUpOnRealTimeWhileTheGameStan
     EXPECT_TRUE(RunUntilShown(form));
     EXPECT_TRUE(RewardButtonShown(form)) << "the whole screen animates at time scale 0";
     EXPECT_TRUE(form->RewardButton()->IsInteractable());
+    // The time was a new best, whose pulse is one of the screen's tweens.
+    EXPECT_GT(engine::TweenManager::Instance().Kill(EvaluationForm::kTweenId), 0);
 }
 
 TEST_F(EvaluationFormTest, EachMetTaskFillsTheNextStarAndTakesItsColoursBack) {
@@ -256,8 +258,10 @@ TEST_F(EvaluationFormTest, ANewBestTimePulsesTheBestTimeForEver) {
         EXPECT_LE(time->LocalScale().x, EvaluationForm::kBestTimePulseScale + 1e-4f);
         UIUtility::CloseForm(UIFormType::EvaluationForm());
         RunFrame();
-        EXPECT_EQ(engine::TweenManager::Instance().Kill(EvaluationForm::kTweenId), 0)
-            << "closing the screen ends its tweens";
+        const float closedAt = time->LocalScale().x;
+        RunFrames(20);
+        EXPECT_EQ(time->LocalScale().x, closedAt) << "closing the screen ends its tweens";
+        EXPECT_EQ(engine::TweenManager::Instance().Kill(EvaluationForm::kTweenId), 0);
     }
 }
 
