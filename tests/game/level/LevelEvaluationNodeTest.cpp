@@ -23,6 +23,7 @@
 #include "game/car/PlayerCarEntity.h"
 #include "game/car/enemy/EnemyCarEntity.h"
 #include "game/car/player/CarPlayerInfoCollector.h"
+#include "game/car/player/PlayerCarReachFinishLineHandler.h"
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/LevelTable.h"
@@ -245,8 +246,21 @@ TEST_F(LevelEvaluationFlowTest, ARaceIsReportedPaidThroughTheScreenAndLeftForThe
     data->IncreaseCoin(17);
     const float passTime = timer->RealRacingSeconds();
     ASSERT_GT(passTime, 1.9f);
+    // Over the finish line: the car brakes, and the evaluation waits until it stands.
+    car->AddComponent(new PlayerCarReachFinishLineHandler());
+    RunFrame();
+    ASSERT_TRUE(car->ContainComponent(PlayerCarReachFinishLineHandler::UniqueId()));
     auto* node = Enter<NormalLevelEvaluationNode>();
     ASSERT_NE(node, nullptr);
+    int braking = 0;
+    while (car->ContainComponent(PlayerCarReachFinishLineHandler::UniqueId()) && braking < 900) {
+        EXPECT_THAT(report->LevelCompletes(), IsEmpty());
+        RunFrame();
+        ++braking;
+    }
+    EXPECT_GT(braking, 10) << "a moving car takes a while to stop";
+    ASSERT_FALSE(car->ContainComponent(PlayerCarReachFinishLineHandler::UniqueId()));
+    RunFrame();
     // Level 1 of the shipped table pays 100 base coins; a fresh save has Bonus level 1.
     const int reward = 102;
     ASSERT_EQ(report->LevelCompletes().size(), 1u);
