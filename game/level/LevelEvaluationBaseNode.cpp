@@ -83,9 +83,10 @@ engine::Task<void> LevelEvaluationBaseNode::EvaluateAndPayAsync() {
         throw GameLogicException("玩家车辆没有CarPlayerInfoCollector,无法结算关卡");
     }
     if (const GameSetting* setting = SettingUtility::GameSetting()) {
-        // An entry listed twice reports twice; each report starts a new measurement.
+        // Read once, since a report clears it: a level listed twice reports twice.
+        const bool measuring = collector->IsTimeCount;
         for (const std::int32_t entry : setting->OperationLevel()) {
-            if (entry == currentLevel && collector->IsTimeCount) {
+            if (entry == currentLevel && measuring) {
                 collector->PlayerInfoReportInEvaluation();
             }
         }

@@ -296,7 +296,11 @@ TEST_F(LevelEvaluationFlowTest, TheOperationLevelsReportTheGestureOncePerMatchin
         bool timeCount;
         std::size_t reports;
     };
-    const Case cases[] = {{{1, 3}, true, 1}, {{1, 3}, false, 0}, {{1, 2}, true, 0}, {{}, true, 0}};
+    const Case cases[] = {{{1, 3}, true, 1},
+                          {{1, 3}, false, 0},
+                          {{1, 2}, true, 0},
+                          {{}, true, 0},
+                          {{3, 1, 3}, true, 2}};
     StartLevel(false, 10);
     GameDataSystem::Get()->IncreaseLevel();
     GameDataSystem::Get()->IncreaseLevel();
