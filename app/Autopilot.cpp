@@ -23,6 +23,7 @@
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/ControlForm.h"
+#include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/NoviceGuideForm.h"
 #include "game/ui/forms/PlayerPropertyUpgradeButton.h"
@@ -128,6 +129,15 @@ void Autopilot::Update(float unscaledDeltaTime, int screenWidth, int screenHeigh
             pending_ = Want::Nothing;
             break;
         }
+        case Want::CollectReward: {
+            engine::Vector2 point;
+            if (RewardButtonPoint(point)) {
+                Tap(point);
+                ++rewardTaps_;
+            }
+            pending_ = Want::Nothing;
+            break;
+        }
         case Want::StartFromHome: {
             engine::Vector2 point;
             if (OpenRoadPoint(screenWidth, screenHeight, point)) {
@@ -163,6 +173,9 @@ Autopilot::Want Autopilot::Decide(float unscaledDeltaTime) {
     engine::Vector2 point;
     if (GuideCardPoint(point)) {
         return Want::TapGuide;
+    }
+    if (RewardButtonPoint(point)) {
+        return Want::CollectReward;
     }
     if (const game::BeforeStartUpgradePropertiesNode* upgrade = UpgradeNode()) {
         const auto* home = game::UIUtility::GetForm<game::HomeForm>(game::UIFormType::HomeForm());
@@ -254,6 +267,14 @@ bool Autopilot::GuideCardPoint(engine::Vector2& point) {
     const auto* guide =
         game::UIUtility::GetForm<game::NoviceGuideForm>(game::UIFormType::NoviceGuideForm());
     return guide != nullptr && PressablePoint(guide->GuideBoostUpgradeButton(), point);
+}
+
+bool Autopilot::RewardButtonPoint(engine::Vector2& point) {
+    const auto* evaluation =
+        game::UIUtility::GetForm<game::EvaluationForm>(game::UIFormType::EvaluationForm());
+    // Tapped once it has grown in, as a person would wait for it.
+    return evaluation != nullptr && !evaluation->IsOpenAnimationRunning() &&
+           PressablePoint(evaluation->RewardButton(), point);
 }
 
 bool Autopilot::AffordableCardPoint(engine::Vector2& point) {

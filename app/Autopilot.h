@@ -14,7 +14,8 @@ namespace app {
 // finger would. It taps pop-ups away once they ask for a tap; on the home screen it makes the
 // guide's Boost purchase, buys whatever upgrade its coins cover (the cheapest first) and then
 // taps the road to start; it gives the race its first touch and drags on the control area to
-// steer for the lane it judges best.
+// steer for the lane it judges best; on the evaluation screen it collects the reward once the
+// reward button has grown in.
 class Autopilot {
 public:
     // Never used by a mouse, a finger or the keyboard pointer.
@@ -40,9 +41,20 @@ public:
     int Drags() const { return drags_; }
     // Taps on the home screen's upgrade cards, the guide's card included.
     int Purchases() const { return purchases_; }
+    // Taps on the evaluation screen's reward button.
+    int RewardTaps() const { return rewardTaps_; }
 
 private:
-    enum class Want { Nothing, TapPopup, TapGuide, BuyUpgrade, StartFromHome, FirstTouch, Steer };
+    enum class Want {
+        Nothing,
+        TapPopup,
+        TapGuide,
+        BuyUpgrade,
+        StartFromHome,
+        FirstTouch,
+        Steer,
+        CollectReward
+    };
 
     Want Decide(float unscaledDeltaTime);
     // Starts a steering drag when the chosen lane differs from the car's target; false when
@@ -52,6 +64,8 @@ private:
     // of open road for the start; false when there is none.
     static bool GuideCardPoint(engine::Vector2& point);
     static bool AffordableCardPoint(engine::Vector2& point);
+    // The evaluation screen's reward button, once it takes a tap.
+    static bool RewardButtonPoint(engine::Vector2& point);
     static bool OpenRoadPoint(int screenWidth, int screenHeight, engine::Vector2& point);
     void Tap(const engine::Vector2& point);
     void AdvanceDrag();
@@ -70,6 +84,7 @@ private:
     int taps_ = 0;
     int drags_ = 0;
     int purchases_ = 0;
+    int rewardTaps_ = 0;
     std::array<LaneView, 8> lanes_{};
 };
 

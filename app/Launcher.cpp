@@ -342,6 +342,9 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     if (autopilot != nullptr) {
         out << "lanechase: the autopilot tapped " << autopilot->Taps() << " times and steered "
             << autopilot->Drags() << " times\n";
+        if (autopilot->RewardTaps() > 0) {
+            out << "lanechase: the autopilot collected " << autopilot->RewardTaps() << " rewards\n";
+        }
     }
     for (const RaceWatch::Ending& finish : races.Finishes()) {
         out << "lanechase: level " << finish.level << ": the race finished after " << std::fixed
@@ -358,6 +361,12 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     }
     if (races.EnemyCrashes() > 0) {
         out << "lanechase: " << races.EnemyCrashes() << " enemy cars crashed\n";
+    }
+    for (const RaceWatch::Payment& paid : races.Payments()) {
+        out << "lanechase: level " << paid.level << " (" << (paid.chase ? "chase" : "race") << ", "
+            << std::fixed << std::setprecision(1) << paid.raceSeconds << " s): paid " << paid.reward
+            << " coins, " << paid.coins << " in all\n"
+            << std::defaultfloat;
     }
     int exitCode = failed ? 1 : 0;
     // A window kept the error screen up until it was closed; either way the run failed.

@@ -5,6 +5,7 @@
 #include "game/car/player/CarPlayerInfoCollector.h"
 #include "game/data/GameDataSystem.h"
 #include "game/events/OnEnemyCarCrashedEventArgs.h"
+#include "game/events/OnLevelEvaluationCompleteEventArgs.h"
 #include "game/events/OnPlayerReachFinishLineEventArgs.h"
 #include "game/kernel/Framework.h"
 #include "game/level/LevelTimerSystem.h"
@@ -28,12 +29,18 @@ void RaceWatch::Subscribe(bool subscribe) {
     using Handler = framework::EventComponent::Handler;
     const Handler finish = Handler::Create<&RaceWatch::OnPlayerReachFinishLine>(this);
     const Handler crash = Handler::Create<&RaceWatch::OnEnemyCarCrashedDetail>(this);
+    const Handler paid = Handler::Create<&RaceWatch::OnLevelEvaluationComplete>(this);
     const int finishId = game::OnPlayerReachFinishLineEventArgs::UniqueId();
     const int crashId = game::OnEnemyCarCrashedDetailEventArgs::UniqueId();
+    const int paidId = game::OnLevelEvaluationCompleteEventArgs::UniqueId();
     if (subscribe) {
         hub->Subscribe(finishId, finish);
         hub->Subscribe(crashId, crash);
+        hub->Subscribe(paidId, paid);
         return;
+    }
+    if (hub->Check(paidId, paid)) {
+        hub->Unsubscribe(paidId, paid);
     }
     if (hub->Check(finishId, finish)) {
         hub->Unsubscribe(finishId, finish);
@@ -73,6 +80,12 @@ void RaceWatch::OnEnemyCarCrashedDetail(void* sender, framework::GameEventArgs& 
     if (static_cast<game::OnEnemyCarCrashedDetailEventArgs&>(e).IsLastEnemyCar()) {
         chaseEnds_.push_back(Now());
     }
+}
+
+void RaceWatch::OnLevelEvaluationComplete(void* sender, framework::GameEventArgs& e) {
+    const auto& paid = static_cast<game::OnLevelEvaluationCompleteEventArgs&>(e);
+    payments_.push_back({paid.Level(), paid.IsChaseLevel(), paid.LevelPassTime(), paid.RewardCoin(),
+                         paid.CoinCount()});
 }
 
 }  // namespace app

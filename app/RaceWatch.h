@@ -8,7 +8,8 @@ namespace app {
 
 // Notes how each race ended, for the launcher's summary: when the player's car crossed a
 // finish line, when the last enemy car of a chase crashed, with the level and the race time
-// then on the race clock, and how many enemy cars crashed in all.
+// then on the race clock, and how many enemy cars crashed in all; and what each evaluation
+// paid.
 class RaceWatch {
 public:
     struct Ending {
@@ -25,13 +26,26 @@ public:
     RaceWatch(const RaceWatch&) = delete;
     RaceWatch& operator=(const RaceWatch&) = delete;
 
+    struct Payment {
+        // The ever-growing level counter of the evaluated level.
+        int level = 0;
+        bool chase = false;
+        // The level's race time, real seconds.
+        float raceSeconds = 0.0f;
+        int reward = 0;
+        // The player's coins once the reward was in.
+        int coins = 0;
+    };
+
     const std::vector<Ending>& Finishes() const { return finishes_; }
+    const std::vector<Payment>& Payments() const { return payments_; }
     const std::vector<Ending>& ChaseEnds() const { return chaseEnds_; }
     int EnemyCrashes() const { return enemyCrashes_; }
 
     // The hub's handlers.
     void OnPlayerReachFinishLine(void* sender, framework::GameEventArgs& e);
     void OnEnemyCarCrashedDetail(void* sender, framework::GameEventArgs& e);
+    void OnLevelEvaluationComplete(void* sender, framework::GameEventArgs& e);
 
 private:
     void Subscribe(bool subscribe);
@@ -39,6 +53,7 @@ private:
 
     std::vector<Ending> finishes_;
     std::vector<Ending> chaseEnds_;
+    std::vector<Payment> payments_;
     int enemyCrashes_ = 0;
 };
 

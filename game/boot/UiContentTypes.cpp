@@ -24,8 +24,10 @@
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/CarIndicatorForm.h"
 #include "game/ui/forms/CoinForm.h"
+#include "game/ui/forms/ContentTaskUI.h"
 #include "game/ui/forms/ControlForm.h"
 #include "game/ui/forms/ControlTutorialForm.h"
+#include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/FatalErrorForm.h"
 #include "game/ui/forms/FocusIndicator.h"
 #include "game/ui/forms/HintPopupForm.h"
@@ -254,6 +256,20 @@ void RequireCarIndicatorParts(const engine::Json& json, engine::ReadContext& ctx
     }
 }
 
+// Without its reward button the screen can never be left, and without the two star sprites
+// no star can be shown.
+void RequireEvaluationParts(const engine::Json& json, engine::ReadContext& ctx) {
+    if (!engine::Has(json, "rewardButton")) {
+        ctx.Problem("EvaluationForm needs \"rewardButton\"");
+    } else if (json.at("rewardButton").is_null()) {
+        engine::ProblemAt("rewardButton", "EvaluationForm needs this reference", ctx);
+    }
+    if (!engine::Has(json, "starSprites") || !json.at("starSprites").is_array() ||
+        json.at("starSprites").size() != 2) {
+        ctx.Problem("EvaluationForm needs \"starSprites\": the earned star, then the empty one");
+    }
+}
+
 }  // namespace
 
 void RegisterUiContentTypes() {
@@ -294,6 +310,8 @@ void RegisterUiContentTypes() {
     registry.Register<Indicator>("Indicator");
     registry.Register<FocusIndicator>("FocusIndicator");
     engine::AddDescribed<CarIndicatorForm>("CarIndicatorForm", &RequireCarIndicatorParts);
+    registry.Register<ContentTaskUI>("ContentTaskUI");
+    engine::AddDescribed<EvaluationForm>("EvaluationForm", &RequireEvaluationParts);
 }
 
 }  // namespace game

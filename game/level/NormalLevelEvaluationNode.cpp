@@ -1,5 +1,11 @@
 #include "game/level/NormalLevelEvaluationNode.h"
 
+#include "engine/async/AsyncScheduler.h"
+#include "game/car/LevelCarSystem.h"
+#include "game/car/PlayerCarEntity.h"
+#include "game/car/player/PlayerCarReachFinishLineHandler.h"
+#include "game/kernel/GameLogicException.h"
+
 namespace game {
 
 const ProcedureGraphNodeAttribute& NormalLevelEvaluationNode::GraphNode() {
@@ -13,6 +19,26 @@ std::span<const NodeFlowOutPortAttribute> NormalLevelEvaluationNode::FlowOutPort
         {0, "结算完成", ""},
     };
     return ports;
+}
+
+engine::Task<void> NormalLevelEvaluationNode::EvaluateAsync() {
+    const LifeToken::Watcher life = Life();
+    const LevelCarSystem* cars = LevelCarSystem::Get();
+    PlayerCarEntity* car = cars != nullptr ? cars->PlayerCar() : nullptr;
+    if (car == nullptr) {
+        throw GameLogicException("没有玩家车辆,无法结算关卡");
+    }
+    const LifeToken::Watcher carLife = car->Life();
+    // The car is judged once it stands: the handler removes itself then.
+    engine::WaitUntilAwaitable stopped([car, carLife, life] {
+        return life.expired() || carLife.expired() ||
+               !car->ContainComponent(PlayerCarReachFinishLineHandler::UniqueId());
+    });
+    co_await stopped;
+    if (life.expired()) {
+        co_return;
+    }
+    co_await EvaluateAndPayAsync();
 }
 
 }  // namespace game

@@ -375,9 +375,11 @@ TEST(LauncherTest, HeadlessAutoplayFinishesTheRaceLevelAndThePlaceDependsOnTheRa
             std::ofstream save(folder + "/save.dat");
             save << R"({"level": 2, "currentLevel": 2})";
         }
+        // Long enough for any race of up to 90 s after the start, and over before level 3, the
+        // last level with content, has been played too: the loop after it goes to level 5.
         const RunResult run =
             RunLanechase("--headless --autoplay --editor --seed " + std::to_string(seed) +
-                         " --seconds 150 --data-dir " + folder);
+                         " --seconds 100 --data-dir " + folder);
         std::filesystem::remove_all(folder);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         float seconds = 0.0f;
@@ -455,6 +457,81 @@ TEST(LauncherTest, HeadlessAutoplayOnTheUpgradeLevelSpendsTheCoinsAndTheSaveKeep
                           &taps, &drags),
               2);
     EXPECT_GE(drags, 1) << run.output;
+}
+
+// The coins a save's upgrade levels cost from level 1 on, by the shipped price table: going
+// from level L to L + 1 costs row L.
+int CoinsSpentOnUpgrades(const nlohmann::json& save) {
+    std::ifstream in(std::string(LANECHASE_SOURCE_ROOT) + "/assets/Game/Table/UpgradePrice.csv");
+    std::string line;
+    std::getline(in, line);
+    std::vector<int> prices;
+    int id = 0;
+    int price = 0;
+    while (std::getline(in, line) && std::sscanf(line.c_str(), "%d,%d", &id, &price) == 2) {
+        prices.push_back(price);
+    }
+    int spent = 0;
+    for (const char* property : {"boostLevel", "damageLevel", "bonusLevel"}) {
+        for (int level = 1; level < save.value(property, 1); ++level) {
+            spent += prices.at(static_cast<std::size_t>(level - 1));
+        }
+    }
+    return spent;
+}
+
+TEST(LauncherTest, HeadlessAutoplayPlaysFromAFreshSaveThroughTwoEvaluationsIntoLevelThree) {
+    const ScratchRun scratch("levels");
+    const RunResult run = RunLanechase(
+        "--headless --autoplay --editor --seed 3 --seconds 140 "
+        "--data-dir " +
+        scratch.DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    struct Paid {
+        int level = 0;
+        std::string kind;
+        float seconds = 0.0f;
+        int reward = 0;
+        int coins = 0;
+    };
+    std::vector<Paid> paid;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        Paid p;
+        char kind[8] = {};
+        if (std::sscanf(line.c_str(),
+                        "lanechase: level %d (%7[a-z], %f s): paid %d coins, %d in all", &p.level,
+                        kind, &p.seconds, &p.reward, &p.coins) == 5) {
+            p.kind = kind;
+            paid.push_back(p);
+        }
+    }
+    // Level 1 is the first chase, level 2 the race; level 3 is under way when the time is up.
+    ASSERT_EQ(paid.size(), 2u) << run.output;
+    EXPECT_EQ(paid[0].level, 1);
+    EXPECT_EQ(paid[0].kind, "chase");
+    EXPECT_EQ(paid[1].level, 2);
+    EXPECT_EQ(paid[1].kind, "race");
+    // The shipped table's 100 and 125 coins with the fresh save's Bonus level 1.
+    EXPECT_EQ(paid[0].reward, 102) << run.output;
+    EXPECT_EQ(paid[1].reward, 128) << run.output;
+    EXPECT_EQ(paid[0].coins, 102) << run.output;
+    EXPECT_EQ(paid[1].coins, 230) << run.output;
+    EXPECT_NE(run.output.find("level 1: every enemy car crashed after"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("level 2: the race finished after"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the autopilot collected 2 rewards"), std::string::npos)
+        << run.output;
+
+    const nlohmann::json save = nlohmann::json::parse(scratch.Save(), nullptr, false);
+    ASSERT_TRUE(save.is_object()) << scratch.Save();
+    EXPECT_EQ(save.value("level", 0), 3) << scratch.Save();
+    EXPECT_EQ(save.value("currentLevel", 0), 3) << scratch.Save();
+    // Level 3 opens the upgrades: whatever the autopilot bought there came out of the rewards.
+    EXPECT_EQ(save.value("coin", -1) + CoinsSpentOnUpgrades(save), paid[1].coins) << scratch.Save();
+    const float best = save.value("bestGamePassTime", 0.0f);
+    EXPECT_NEAR(best, std::min(paid[0].seconds, paid[1].seconds), 0.051f) << scratch.Save();
 }
 
 }  // namespace

@@ -32,10 +32,6 @@ void EnemyCarInfoCollector::OnComponentAttach() {
     chaseDistance_ = setting != nullptr ? setting->ChaseDistance() : 0.0f;
     const LevelCarSystem* cars = LevelCarSystem::Get();
     playerCarEntity_ = cars != nullptr ? cars->PlayerCar() : nullptr;
-    carPlayerInfoCollector_ = playerCarEntity_ != nullptr
-                                  ? playerCarEntity_->GetComponent<CarPlayerInfoCollector>(
-                                        CarPlayerInfoCollector::UniqueId())
-                                  : nullptr;
     SubscribeInnerEvent(OnCollideByPlayerCarInnerEventArgs::UniqueId(),
                         EventHandler::Create<&EnemyCarInfoCollector::OnCollideByPlayerCar>(this));
 }
@@ -44,14 +40,20 @@ void EnemyCarInfoCollector::OnComponentDetach() {
     UnSubscribeInnerEvent(OnCollideByPlayerCarInnerEventArgs::UniqueId(),
                           EventHandler::Create<&EnemyCarInfoCollector::OnCollideByPlayerCar>(this));
     playerCarEntity_ = nullptr;
-    carPlayerInfoCollector_ = nullptr;
     SpecificEntityComponentBase::OnComponentDetach();
 }
 
+CarPlayerInfoCollector* EnemyCarInfoCollector::PlayerInfoCollector() const {
+    return playerCarEntity_ != nullptr ? playerCarEntity_->GetComponent<CarPlayerInfoCollector>(
+                                             CarPlayerInfoCollector::UniqueId())
+                                       : nullptr;
+}
+
 void EnemyCarInfoCollector::OnEntityUpdate(float elapseSeconds, float realElapseSeconds) {
-    if (carPlayerInfoCollector_ != nullptr && lastGapFrame != engine::Time::FrameCount()) {
+    CarPlayerInfoCollector* player = PlayerInfoCollector();
+    if (player != nullptr && lastGapFrame != engine::Time::FrameCount()) {
         lastGapFrame = engine::Time::FrameCount();
-        carPlayerInfoCollector_->HitEnemyGapTime += elapseSeconds;
+        player->HitEnemyGapTime += elapseSeconds;
     }
     if (isChaseTime_ || playerCarEntity_ == nullptr) {
         return;
@@ -69,15 +71,15 @@ void EnemyCarInfoCollector::OnEntityUpdate(float elapseSeconds, float realElapse
 }
 
 void EnemyCarInfoCollector::OnCollideByPlayerCar(void* sender, framework::GameEventArgs& e) {
-    if (carPlayerInfoCollector_ == nullptr) {
+    CarPlayerInfoCollector* player = PlayerInfoCollector();
+    if (player == nullptr) {
         return;
     }
-    ++carPlayerInfoCollector_->HitEnemyCount;
+    ++player->HitEnemyCount;
     if (ReportEventSystem* reports = ReportEventSystem::Get()) {
-        reports->ReportEnemyHit(CurrentLevel(), carPlayerInfoCollector_->HitEnemyCount,
-                                carPlayerInfoCollector_->HitEnemyGapTime);
+        reports->ReportEnemyHit(CurrentLevel(), player->HitEnemyCount, player->HitEnemyGapTime);
     }
-    carPlayerInfoCollector_->HitEnemyGapTime = 0.0f;
+    player->HitEnemyGapTime = 0.0f;
 }
 
 }  // namespace game

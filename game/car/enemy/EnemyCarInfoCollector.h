@@ -35,9 +35,11 @@ public:
 
 private:
     void OnCollideByPlayerCar(void* sender, framework::GameEventArgs& e);
+    // Looked up on each use: the evaluation takes the player's statistics off the car while
+    // the enemy cars are still there.
+    CarPlayerInfoCollector* PlayerInfoCollector() const;
 
     PlayerCarEntity* playerCarEntity_ = nullptr;
-    CarPlayerInfoCollector* carPlayerInfoCollector_ = nullptr;
     float chaseDistance_ = 0.0f;
     float chaseTime_ = 0.0f;
     bool isChaseTime_ = false;

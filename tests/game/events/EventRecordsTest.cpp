@@ -14,6 +14,7 @@
 #include "game/events/OnEnemyCarCollideOtherCarInnerEventArgs.h"
 #include "game/events/OnEnemyCarCrashedEventArgs.h"
 #include "game/events/OnGameFocusChangedEventArgs.h"
+#include "game/events/OnLevelEvaluationCompleteEventArgs.h"
 #include "game/events/OnLevelRaceStartedEventArgs.h"
 #include "game/events/OnPlayerReachFinishLineEventArgs.h"
 #include "game/events/OnQualityLevelChangedEventArgs.h"
@@ -87,6 +88,20 @@ template <>
 struct Sample<OnCoinCountChangedEventArgs> {
     static auto* Create() { return OnCoinCountChangedEventArgs::Create(1250); }
     static void Expect(const OnCoinCountChangedEventArgs& e, bool) { EXPECT_EQ(e.Count(), 1250); }
+};
+
+template <>
+struct Sample<OnLevelEvaluationCompleteEventArgs> {
+    static auto* Create() {
+        return OnLevelEvaluationCompleteEventArgs::Create(2, true, 41.5f, 51, 173);
+    }
+    static void Expect(const OnLevelEvaluationCompleteEventArgs& e, bool) {
+        EXPECT_EQ(e.Level(), 2);
+        EXPECT_TRUE(e.IsChaseLevel());
+        EXPECT_FLOAT_EQ(e.LevelPassTime(), 41.5f);
+        EXPECT_EQ(e.RewardCoin(), 51);
+        EXPECT_EQ(e.CoinCount(), 173);
+    }
 };
 
 template <>
@@ -182,7 +197,7 @@ using AllRecords =
                OnQualityLevelChangedEventArgs, OnObstacleCollideInnerEventArgs,
                OnPlayerCollideOtherCarInnerEventArgs, OnCollideByPlayerCarInnerEventArgs,
                OnCollideRoadObstacleInnerEventArgs, OnCollideAccelerationAreaInnerEventArgs,
-               OnEnemyCarCollideOtherCarInnerEventArgs>;
+               OnEnemyCarCollideOtherCarInnerEventArgs, OnLevelEvaluationCompleteEventArgs>;
 
 // Notes what a handler saw while the record was still being dispatched.
 struct Receiver {

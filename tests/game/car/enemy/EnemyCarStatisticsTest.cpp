@@ -92,6 +92,24 @@ TEST_F(EnemyCarStatisticsTest, EachRamIsCountedWithTheSecondsSinceTheLastRamOfAn
     EXPECT_EQ(collector->HitEnemyGapTime, 0.0f);
 }
 
+TEST_F(EnemyCarStatisticsTest, RamsCountOnThePlayersStatisticsOfTheMomentAndNoneOnceTheyAreGone) {
+    EnemyCarEntity* car = AddEnemy(engine::Vector3(0.0f, 0.0f, 30.0f));
+    car->AddComponent(new EnemyCarInfoCollector());
+    Frames(2);
+    // The evaluation takes the statistics off the car while the enemies are still there.
+    player->RemoveComponent(CarPlayerInfoCollector::UniqueId());
+    Frames(2);
+    Ram(car);
+    Frames(2);
+    EXPECT_TRUE(reports->EnemyHits().empty());
+    auto* replaced = new CarPlayerInfoCollector();
+    player->AddComponent(replaced);
+    Frames(2);
+    Ram(car);
+    EXPECT_EQ(replaced->HitEnemyCount, 1);
+    EXPECT_EQ(reports->EnemyHits().size(), 1u);
+}
+
 TEST_F(EnemyCarStatisticsTest, TheTimeStopComesOncePerLevelWhenThePlayerComesClose) {
     EnemyCarEntity* first = AddEnemy(engine::Vector3(-3.0f, 0.0f, 30.0f));
     EnemyCarEntity* second = AddEnemy(engine::Vector3(3.0f, 0.0f, 40.0f));
