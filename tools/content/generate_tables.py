@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the Level and UpgradePrice sheets (assets/Game/Table/*.csv) from the difficulty ramp.
+
+Run it, then rebake the tables (cmake --build --preset dev --target bake_tables) and review
+the diff: hand edits to those sheets are overwritten. The first three levels are the tutorial
+and keep their rows as they were tuned.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "assets", "Game")
+
+LEVEL_ROWS = 60
+PRICE_ROWS = 40
+# The level from which the home screen sells upgrades (GameSetting levelToShowUpgrade).
+UPGRADE_LEVEL = 3
+
+# The tutorial's rows: enemy health, Boost and Damage requirement, reward (coins). Level 3's
+# enemies take one ram more than at first: the Damage upgrade bought there counts half a ram
+# more per hit, and the chase was over in under 30 s.
+TUTORIAL = {1: (6, 1, 1, 100), 2: (6, 1, 1, 125), 3: (8, 1, 1, 150)}
+
+
+def price(level):
+    """Coins for the upgrade from property level `level` to the next: 100, 130, 200, 310, ...
+    rising with the square of the level, so a player buys about one upgrade a level."""
+    k = level - 1
+    return 100 + 10 * k + 20 * k * k
+
+
+def reward(level):
+    """The level's base reward (coins): 25 more every level."""
+    return 100 + 25 * (level - 1)
+
+
+def enemy_health(level):
+    """An enemy car's health (rams at the base damage): one more every four levels from 4,
+    then every eight past the first pass."""
+    if level in TUTORIAL:
+        return TUTORIAL[level][0]
+    if level <= 20:
+        return 7 + (level - 4) // 4
+    return 11 + (level - 20) // 8
+
+
+def required_levels():
+    """The Boost and Damage levels each level is balanced for: those of a player who spent
+    every reward on the cheapest upgrade (Boost, Damage, Bonus on a tie) from the upgrade
+    level on, as they stand when the level starts."""
+    levels = {"boost": 1, "damage": 1, "bonus": 1}
+    coins = 0
+    out = {}
+    for level in range(1, LEVEL_ROWS + 1):
+        if level >= UPGRADE_LEVEL:
+            while True:
+                name = min(levels, key=lambda k: price(levels[k]))
+                if price(levels[name]) > coins:
+                    break
+                coins -= price(levels[name])
+                levels[name] += 1
+        out[level] = (levels["boost"], levels["damage"])
+        coins += reward(level)
+    return out
+
+
+def road_ids(level):
+    # Carried for content tools only; the level's content settings build the road.
+    first = 2 + level % 4
+    count = 3 + min((level - 1) // 12, 4)
+    return "|".join(str(2 + (first - 2 + i) % 4) for i in range(count))
+
+
+def main():
+    required = required_levels()
+    lines = ["Id,StartRoadId,RoadIdsArray,FinishRoadId,AiCount,EnemyCarHealth,BoostRequireLevel,"
+             "DamageRequireLevel,EvaluationCoin,RateIdsArray"]
+    for level in range(1, LEVEL_ROWS + 1):
+        if level in TUTORIAL:
+            health, boost, damage, coins = TUTORIAL[level]
+        else:
+            boost, damage = required[level]
+            health, coins = enemy_health(level), reward(level)
+        ai = 2 if level < 10 else 3 if level < 30 else 4
+        rates = "|".join(str(3 * (level - 1) + i) for i in (1, 2, 3))
+        lines.append("%d,1,%s,6,%d,%d,%d,%d,%d,%s" % (level, road_ids(level), ai, health, boost,
+                                                      damage, coins, rates))
+    with open(os.path.join(ROOT, "Table", "Level.csv"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    lines = ["Id,Price"] + ["%d,%d" % (k, price(k)) for k in range(1, PRICE_ROWS + 1)]
+    with open(os.path.join(ROOT, "Table", "UpgradePrice.csv"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
