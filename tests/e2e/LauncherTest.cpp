@@ -146,8 +146,8 @@ TEST(LauncherTest, AHeadlessRunThatCannotLoadItsLevelFailsNamingTheFileAndThePro
         std::string message;
     };
     const Case cases[] = {
-        {"level4", R"({"level": 4, "coin": 120})", nullptr,
-         "lanechase: the game stopped: 无法载入Assets/Game/Setting/LevelSettings/4.asset: no such "
+        {"level21", R"({"level": 21, "coin": 120})", nullptr,
+         "lanechase: the game stopped: 无法载入Assets/Game/Setting/LevelSettings/21.asset: no such "
          "file ("},
         {"brokenlevel", R"({"coin": 120})",
          R"({"type": "LevelContentSetting", "data": {"sceneName": "Level/Meadow",
@@ -176,14 +176,14 @@ TEST(LauncherTest, AHeadlessRunThatCannotLoadItsLevelFailsNamingTheFileAndThePro
 
 TEST(LauncherTest, AWindowThatCannotLoadItsLevelShowsTheErrorScreenAndFails) {
     const ScratchRun scratch("window");
-    const std::string save = R"({"level": 4})";
+    const std::string save = R"({"level": 21})";
     scratch.WriteSave(save);
     const std::string shot = scratch.Folder() + "/error.png";
     const RunResult run = RunLanechase("--editor --frames 40 --screenshot " + shot +
                                        " --at-frame 30 --data-dir " + scratch.DataDir());
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("lanechase: the game stopped: 无法载入Assets/Game/Setting/"
-                              "LevelSettings/4.asset"),
+                              "LevelSettings/21.asset"),
               std::string::npos)
         << run.output;
     // The window kept running until its frames were up: the player could read the screen.

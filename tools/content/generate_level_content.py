@@ -231,13 +231,12 @@ RED_ROCK = "#A9603AFF"
 
 
 def cactus(name, x, z, s=1.0):
-    # A trunk with two raised arms; the arms are short cylinders on stubby elbows.
+    # A trunk with two raised arms hugging it: three renderers, so a segment keeps to its
+    # draw budget.
     return node(name, pos=[x, 0, z], scale=[s, s, s], layer=L_ROAD, children=[
         part("Trunk", [0, 1.6, 0], cyl(0.35, 3.2, CACTUS, segments=8), layer=L_ROAD),
-        part("ElbowL", [-0.6, 1.4, 0], box([0.9, 0.35, 0.35], CACTUS), layer=L_ROAD),
-        part("ArmL", [-0.95, 2.0, 0], cyl(0.22, 1.3, CACTUS, segments=8), layer=L_ROAD),
-        part("ElbowR", [0.55, 2.1, 0], box([0.8, 0.32, 0.32], CACTUS), layer=L_ROAD),
-        part("ArmR", [0.85, 2.6, 0], cyl(0.2, 1.0, CACTUS, segments=8), layer=L_ROAD),
+        part("ArmL", [-0.55, 2.0, 0], cyl(0.22, 1.3, CACTUS, segments=8), layer=L_ROAD),
+        part("ArmR", [0.5, 2.5, 0], cyl(0.2, 1.0, CACTUS, segments=8), layer=L_ROAD),
     ])
 
 
@@ -268,7 +267,7 @@ def desert_roads():
     road(6, [
         rail("L"), rail("R"),
         dune("DuneL", -20, 4, 1.2), dune("DuneR", 22, -12, 1.1),
-        cactus("CactusL", -16, -20, 1.1), cactus("CactusR", 17, 15, 1.0),
+        cactus("CactusR", 17, 15, 1.0),
     ], SAND)
 
 
@@ -905,7 +904,7 @@ def levels():
 # barriers and crates, closer spacing and longer races.
 LEVEL_PLAN = {
     4: ("race", "Meadow", 601), 5: ("chase", "Dusk", 501), 6: ("race", "Desert", 601),
-    7: ("chase", "Desert", 502), 8: ("chase", "Meadow", 502), 9: ("race", "Dusk", 602),
+    7: ("chase", "Desert", 502), 8: ("race", "Dusk", 602), 9: ("chase", "Meadow", 502),
     10: ("chase", "Desert", 503), 11: ("race", "Meadow", 602), 12: ("chase", "Dusk", 503),
     13: ("race", "Desert", 602), 14: ("chase", "Meadow", 503), 15: ("chase", "Desert", 504),
     16: ("race", "Dusk", 603), 17: ("chase", "Meadow", 504), 18: ("race", "Desert", 603),
@@ -965,7 +964,8 @@ def planned_level(number):
     title, content, part_text, color = tips[number % len(tips)]
     data = {"sceneName": "Level/" + scene_name, "mainRoadIds": SCENE_ROADS[scene_name]}
     if kind == "chase":
-        data["enemyCarContentConfig"] = cfg(60, target)
+        # The enemies start a little further ahead on the later chases.
+        data["enemyCarContentConfig"] = cfg(60 + round(20 * d), target)
         data["segmentContentConfigs"] = configs
         data["infinityLevel"] = True
     else:

@@ -16,10 +16,8 @@ PRICE_ROWS = 40
 # The level from which the home screen sells upgrades (GameSetting levelToShowUpgrade).
 UPGRADE_LEVEL = 3
 
-# The tutorial's rows: enemy health, Boost and Damage requirement, reward (coins). Level 3's
-# enemies take one ram more than at first: the Damage upgrade bought there counts half a ram
-# more per hit, and the chase was over in under 30 s.
-TUTORIAL = {1: (6, 1, 1, 100), 2: (6, 1, 1, 125), 3: (8, 1, 1, 150)}
+# The tutorial's rows: enemy health, Boost and Damage requirement, reward (coins).
+TUTORIAL = {1: (6, 1, 1, 100), 2: (6, 1, 1, 125), 3: (7, 1, 1, 150)}
 
 
 def price(level):
@@ -35,13 +33,12 @@ def reward(level):
 
 
 def enemy_health(level):
-    """An enemy car's health (rams at the base damage): one more every four levels from 4,
-    then every eight past the first pass."""
+    """An enemy car's health (rams at the base damage): 7 after the tutorial, 8 (the most a
+    chase of four enemies stays within two minutes with) from level 10 on; the later chases
+    get harder through more and quicker enemies instead."""
     if level in TUTORIAL:
         return TUTORIAL[level][0]
-    if level <= 20:
-        return 7 + (level - 4) // 4
-    return 11 + (level - 20) // 8
+    return 7 if level < 10 else 8
 
 
 def required_levels():

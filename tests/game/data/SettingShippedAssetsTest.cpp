@@ -39,7 +39,7 @@ protected:
 TEST_F(SettingShippedAssetsTest, GameSettingMakesAPlayableFirstPass) {
     const GameSetting& s = *SettingUtility::GameSetting();
     // One pass plays every level there is content for.
-    EXPECT_EQ(s.MAXLevelCount(), 3);
+    EXPECT_EQ(s.MAXLevelCount(), 20);
     EXPECT_EQ(s.LevelToShowUpgrade(), 3);
     // The special levels are taught inside the guided levels and before the loop starts.
     const auto guided = [&](int level) {
