@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the Level and UpgradePrice sheets (assets/Game/Table/*.csv) from the difficulty ramp.
+"""Writes the Level, Task and UpgradePrice sheets (assets/Game/Table/*.csv) from the ramp.
 
 Run it, then rebake the tables (cmake --build --preset dev --target bake_tables) and review
 the diff: hand edits to those sheets are overwritten. The first three levels are the tutorial
@@ -61,6 +61,32 @@ def required_levels():
     return out
 
 
+# The autopilot's median race time (s) over seeds 1 to 5 for each content level after the
+# tutorial, from scripts/playtest; the pass-time stars are set around it.
+MEASURED_SECONDS = {4: 43.1, 5: 44.0, 6: 44.1, 7: 45.1, 8: 45.4, 9: 51.6, 10: 56.1, 11: 47.1,
+                    12: 52.9, 13: 49.8, 14: 49.8, 15: 61.7, 16: 51.5, 17: 66.3, 18: 52.3,
+                    19: 68.4, 20: 51.1}
+# The tutorial's tasks: (seconds, text) from slow to fast, as first tuned.
+TUTORIAL_TASKS = {1: (60, 45, 30), 2: (60, 45, 30), 3: (62, 46, 31)}
+TASK_TEXTS = ("Finish under", "Fast finish under", "Lightning finish under")
+
+
+def task_seconds(level, content_level):
+    """The three pass-time stars of a level (s), slow to fast: half as long again as the
+    autopilot's median, a tenth longer, and a good run's 85 %."""
+    if level in TUTORIAL_TASKS:
+        return TUTORIAL_TASKS[level]
+    median = MEASURED_SECONDS[content_level]
+    return (round(median * 1.5), round(median * 1.1), round(median * 0.85))
+
+
+def content_level(level, last=20, loop_start=5):
+    """The content level played as the level-th (GameDataSystem's loop)."""
+    if level <= last:
+        return level
+    return loop_start + (level - last - 1) % (last - loop_start + 1)
+
+
 def road_ids(level):
     # Carried for content tools only; the level's content settings build the road.
     first = 2 + level % 4
@@ -83,6 +109,12 @@ def main():
         lines.append("%d,1,%s,6,%d,%d,%d,%d,%d,%s" % (level, road_ids(level), ai, health, boost,
                                                       damage, coins, rates))
     with open(os.path.join(ROOT, "Table", "Level.csv"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    lines = ["Id,TaskType,TaskValue,TaskText,TaskValueSuffix"]
+    for level in range(1, LEVEL_ROWS + 1):
+        for i, seconds in enumerate(task_seconds(level, content_level(level))):
+            lines.append("%d,PassTime,%d,%s,s" % (3 * (level - 1) + i + 1, seconds, TASK_TEXTS[i]))
+    with open(os.path.join(ROOT, "Table", "Task.csv"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     lines = ["Id,Price"] + ["%d,%d" % (k, price(k)) for k in range(1, PRICE_ROWS + 1)]
     with open(os.path.join(ROOT, "Table", "UpgradePrice.csv"), "w", encoding="utf-8") as f:
