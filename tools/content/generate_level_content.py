@@ -551,28 +551,12 @@ def static_containers():
     # 101: two staggered roadblock rows; the middle lane stays open in the first, its two
     # neighbours in the second, so a car through the first can always reach an open lane of the
     # second without crossing a closed one.
-    container(101, ["Obstacles"], [node("Obstacles", components=[
-        {"type": "StaticObstaclesElement"}], children=[
-        roadblock("Block0", LANES[0], 0), roadblock("Block1", LANES[1], 0),
-        roadblock("Block3", LANES[3], 0), roadblock("Block4", LANES[4], 0),
-        jersey("Jersey0", LANES[2], 30, lanes=1),
-        cones("Cones0", LANES[0], 30), cones("Cones1", LANES[4], 30)])], [20, 2, 34])
+    staggered_rows(101, 30)
     # 102: a cone slalom, two lanes closed per row, the open lanes shifting.
-    rows = [(0, [0, 1]), (14, [3, 4]), (28, [1, 2]), (42, [3, 4])]
-    obs = []
-    for r, (z, lanes) in enumerate(rows):
-        for lane in lanes:
-            obs.append(cones("Cones%d%d" % (r, lane), LANES[lane], z))
-    container(102, ["Obstacles"], [node("Obstacles", components=[
-        {"type": "StaticObstaclesElement"}], children=obs)], [20, 1, 45])
+    slalom(102, 14)
     # 103: roadworks: three lanes of concrete in the middle, then the edges and the centre
     # closed, so the open outer lanes lead one lane inwards.
-    container(103, ["Obstacles"], [node("Obstacles", components=[
-        {"type": "StaticObstaclesElement"}], children=[
-        jersey("Middle", 0, 0, lanes=3),
-        roadblock("EdgeL", LANES[0], 34), roadblock("EdgeR", LANES[4], 34),
-        cones("ConesC", LANES[2], 34.5)])],
-        [20, 1, 36])
+    roadworks(103, 34)
     # 104: a chicane: three lanes of concrete on the left, then three on the right, far enough
     # apart to cross two lanes between them.
     container(104, ["Obstacles"], [node("Obstacles", components=[
@@ -580,11 +564,49 @@ def static_containers():
         jersey("WallL", LANES[1], 0, lanes=3), jersey("WallR", LANES[3], 40, lanes=3)])],
         [20, 1, 41])
     # 105: roadblocks on the edges and cones in the centre, then roadblocks on lanes 1 and 3.
-    container(105, ["Obstacles"], [node("Obstacles", components=[
+    edges_then_lanes(105, 30)
+    # The races' versions, their rows 48 apart: an opponent passing between the closed lanes of
+    # one row sees the next row in its lane no nearer than the 30 it starts avoiding at (and
+    # with both neighbours closed it could not turn out), so it never stands stuck.
+    staggered_rows(106, 48)
+    roadworks(107, 48)
+    edges_then_lanes(108, 48)
+
+
+def slalom(cid, gap):
+    rows = [(0, [0, 1]), (gap, [3, 4]), (2 * gap, [1, 2]), (3 * gap, [3, 4])]
+    obs = []
+    for r, (z, lanes) in enumerate(rows):
+        for lane in lanes:
+            obs.append(cones("Cones%d%d" % (r, lane), LANES[lane], z))
+    container(cid, ["Obstacles"], [node("Obstacles", components=[
+        {"type": "StaticObstaclesElement"}], children=obs)], [20, 1, 3 * gap + 3])
+
+
+def staggered_rows(cid, gap):
+    container(cid, ["Obstacles"], [node("Obstacles", components=[
+        {"type": "StaticObstaclesElement"}], children=[
+        roadblock("Block0", LANES[0], 0), roadblock("Block1", LANES[1], 0),
+        roadblock("Block3", LANES[3], 0), roadblock("Block4", LANES[4], 0),
+        jersey("Jersey0", LANES[2], gap, lanes=1),
+        cones("Cones0", LANES[0], gap), cones("Cones1", LANES[4], gap)])], [20, 2, gap + 4])
+
+
+def roadworks(cid, gap):
+    container(cid, ["Obstacles"], [node("Obstacles", components=[
+        {"type": "StaticObstaclesElement"}], children=[
+        jersey("Middle", 0, 0, lanes=3),
+        roadblock("EdgeL", LANES[0], gap), roadblock("EdgeR", LANES[4], gap),
+        cones("ConesC", LANES[2], gap + 0.5)])],
+        [20, 1, gap + 2])
+
+
+def edges_then_lanes(cid, gap):
+    container(cid, ["Obstacles"], [node("Obstacles", components=[
         {"type": "StaticObstaclesElement"}], children=[
         roadblock("Block0", LANES[0], 0), roadblock("Block4", LANES[4], 0),
-        cones("ConesC", LANES[2], 0), roadblock("Block1", LANES[1], 30),
-        roadblock("Block3", LANES[3], 30)])], [20, 2, 31])
+        cones("ConesC", LANES[2], 0), roadblock("Block1", LANES[1], gap),
+        roadblock("Block3", LANES[3], gap)])], [20, 2, gap + 1])
 
 
 CRATE = "#B07A3CFF"
@@ -935,10 +957,13 @@ def planned_level(number):
     d = (number - 4) / 16.0
     rng = random.Random(number)
     traffic_pool = [401, 402, 403] + ([404] if d >= 0.25 else []) + ([405] if d >= 0.6 else [])
-    # The opponents look 100 units ahead and give up on the slalom's rows 14 apart, so races
-    # leave it out.
-    barrier_pool = ([101, 102, 103] if kind == "chase" else [101, 103]) + (
-        [104, 105] if d >= 0.3 else [])
+    # Enemies and opponents shoved in among the slalom's rows can find themselves boxed in
+    # with no lane to turn to, so only level 3 has it; races take the versions of the others
+    # with rows further apart.
+    if kind == "chase":
+        barrier_pool = [101, 103] + ([104, 105] if d >= 0.3 else [])
+    else:
+        barrier_pool = [106, 107] + ([104, 108] if d >= 0.3 else [])
     crate_pool = [201, 202] + ([203] if d >= 0.4 else [])
     # Out of ten containers: traffic, barriers, crates and boost strips. A chase keeps more
     # strips and fewer cars in the way, since the player has to catch up with every enemy.
