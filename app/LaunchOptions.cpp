@@ -167,14 +167,16 @@ std::string LaunchOptionsHelp() {
            "  --headless              run without a window or GL (fixed 1/60 s frames)\n"
            "  --autoplay              let the autopilot play through the real input path\n"
            "  --frames N              stop after N frames\n"
-           "  --seconds S             stop after S seconds of real (headless: simulated) time,\n"
+           "  --seconds S             stop after S seconds of real (headless and offscreen:\n"
+           "                          simulated) time,\n"
            "                          S a decimal number from 0 to " +
            maxSeconds +
            "\n"
            "  --seed N                fix the random seed so a run repeats\n"
            "  --frame-time S          every frame lasts S seconds, in the window too, so a\n"
            "                          window run repeats frame for frame (and the frame rate\n"
-           "                          the quality levels see is 1/S)\n"
+           "                          the quality levels see is 1/S); an offscreen window\n"
+           "                          (no display) steps 1/60 s frames without it\n"
            "  --data-dir DIR          keep the save file and the analytics log in folder DIR\n"
            "  --screenshot FILE       write a PNG of the composed frame ...\n"
            "  --at-frame N            ... at frame N (default 1)\n"

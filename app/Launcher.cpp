@@ -10,6 +10,7 @@
 
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 5.0;
 // 2026-01-01 00:00:00 UTC, in seconds since 1970: where a seeded headless run's clock starts.
 constexpr long long kSeededRunEpochUnixSeconds = 1767225600;
+// The frame length of an offscreen window without --frame-time (seconds), as headless.
+constexpr float kOffscreenFrameTime = 1.0f / 60.0f;
 
 // Console actions run as soon as the game has registered them (its start-up does).
 struct PendingActions {
@@ -225,8 +228,13 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
         }
     });
     // Nobody can close an offscreen window, so without a bound such a run stops like a
-    // headless one would.
+    // headless one would; and nobody watches it, so like a headless run it steps a fixed
+    // 1/60 s a frame, and a seed gives the same frames every run.
     const bool offscreen = window->VideoDriver() == "offscreen";
+    const std::optional<float> fixedFrameTime = options.frameTime ? options.frameTime
+                                                : offscreen
+                                                    ? std::optional<float>(kOffscreenFrameTime)
+                                                    : std::nullopt;
     const double maxSeconds =
         options.seconds.value_or(offscreen && !options.frames ? kDefaultHeadlessSeconds : -1.0);
     int frames = 0;
@@ -242,19 +250,12 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto frameTime = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
-        if (options.frameTime) {
-            loop.RunFrame(*options.frameTime);
+        if (fixedFrameTime) {
+            loop.RunFrame(*fixedFrameTime);
         } else {
             loop.RunFrame(frames == 0 ? 1.0f / 60.0f : frameTime);
         }
         window->SwapBuffers();
-        if (offscreen) {
-            // No display, no vsync: keep to 60 frames a second instead of spinning.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < 1.0 / 60.0) {
-                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
-            }
-        }
         actions.RunRegistered();
         ++frames;
     }

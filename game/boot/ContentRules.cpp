@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,12 +20,15 @@
 #include "engine/physics/OrientedBox.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/car/AiCarElement.h"
 #include "game/car/PlayerCarSetting.h"
 #include "game/car/enemy/EnemyCarSetting.h"
 #include "game/car/racing/RacingNpcCarSetting.h"
 #include "game/car/traffic/NpcCarEntity.h"
 #include "game/car/traffic/NpcCarSetting.h"
 #include "game/data/CameraSetting.h"
+#include "game/data/GameSetting.h"
+#include "game/data/LevelContentSetting.h"
 #include "game/data/RoadSetting.h"
 #include "game/kernel/GameLayer.h"
 #include "game/road/RoadContentContainerEntity.h"
@@ -37,6 +41,8 @@ namespace {
 constexpr std::string_view kRoadFolder = "Assets/Game/Entity/Road/";
 // Road content container templates live here.
 constexpr std::string_view kRoadContentFolder = "Assets/Game/Entity/RoadContent/";
+// Level n's content is "<folder><n>.asset".
+constexpr std::string_view kLevelSettingsFolder = "Assets/Game/Setting/LevelSettings/";
 
 // The shortest text that reads back as value: 50, 62.5, -0.1.
 std::string Number(float value) {
@@ -339,13 +345,258 @@ void CheckRoadContentLeavesALaneOpen(const engine::ContentRuleInput& content,
     }
 }
 
+// A value that must be above 0, with its JSON path under /data/ and what it is.
+struct Positive {
+    std::string_view pointer;
+    float value;
+    std::string_view meaning;
+};
+
+// A value that must lie within 0..1.
+struct Share {
+    std::string_view pointer;
+    float value;
+    std::string_view meaning;
+};
+
+void CheckValues(const std::string& file, std::initializer_list<Positive> positives,
+                 std::initializer_list<Share> shares, std::vector<std::string>& problems) {
+    for (const Positive& p : positives) {
+        if (!(p.value > 0.0f)) {
+            problems.push_back(file + ": /data/" + std::string(p.pointer) + ": " + Number(p.value) +
+                               " is not above 0 (" + std::string(p.meaning) + ")");
+        }
+    }
+    for (const Share& s : shares) {
+        if (!(s.value >= 0.0f && s.value <= 1.0f)) {
+            problems.push_back(file + ": /data/" + std::string(s.pointer) + ": " + Number(s.value) +
+                               " is outside 0..1 (" + std::string(s.meaning) + ")");
+        }
+    }
+}
+
+// Every car kind's speeds drive it forward, so none may be 0 or less, and an enemy's speed
+// range must not be upside down; the shares of a speed or a duration stay within 0..1.
+void CheckCarSpeeds(const engine::ContentRuleInput& content, std::vector<std::string>& problems) {
+    ForEachRecord(content, [&](const std::string& file, const engine::RecordAsset& record) {
+        if (const auto* car = DataOf<PlayerCarSetting>(record)) {
+            const CarSpeedProperty& speed = car->SpeedProperty();
+            CheckValues(file,
+                        {{"speedProperty/normalMaxForwardSpeed", speed.NormalMaxForwardSpeed(),
+                          "the cruising speed, in units/s"},
+                         {"speedProperty/chasePositionMaxForwardSpeed",
+                          speed.ChasePositionMaxForwardSpeed(),
+                          "the speed of the catch-up behind an enemy, in units/s"}},
+                        {}, problems);
+        } else if (const auto* car = DataOf<EnemyCarSetting>(record)) {
+            const EnemyCarSpeedProperty& speed = car->SpeedProperty();
+            CheckValues(
+                file,
+                {{"speedProperty/startForwardSpeed", speed.StartForwardSpeed(),
+                  "the speed of the escape at the start, in units/s"},
+                 {"speedProperty/minForwardSpeed", speed.MINForwardSpeed(),
+                  "the speed with the player close behind, in units/s"},
+                 {"speedProperty/maxForwardSpeed", speed.MAXForwardSpeed(),
+                  "the speed with the player far behind, in units/s"},
+                 {"speedProperty/catchUpPlayerForwardSpeed", speed.CatchUpPlayerForwardSpeed(),
+                  "the speed of falling back to a player left behind, in units/s"}},
+                {{"collideByPlayerProperty/toMaxSteerAngleDurationPercent",
+                  car->CollideByPlayerProperty().ToMaxSteerAngleDurationPercent(),
+                  "a share of the ram's effect duration"}},
+                problems);
+            if (speed.MINForwardSpeed() > speed.MAXForwardSpeed()) {
+                problems.push_back(file + ": /data/speedProperty/minForwardSpeed: " +
+                                   Number(speed.MINForwardSpeed()) + " is above maxForwardSpeed " +
+                                   Number(speed.MAXForwardSpeed()));
+            }
+        } else if (const auto* car = DataOf<RacingNpcCarSetting>(record)) {
+            const RacingNpcCarSpeedParameter& speed = car->SpeedParameter();
+            CheckValues(
+                file,
+                {{"speedParameter/startLeadingForwardSpeed", speed.StartLeadingForwardSpeed(),
+                  "the speed of the start's lead, in units/s"},
+                 {"speedParameter/normalForwardSpeed", speed.NormalForwardSpeed(),
+                  "the cruising speed, in units/s"}},
+                {{"collideForwardSpeedDecreasePercent", car->CollideForwardSpeedDecreasePercent(),
+                  "a share of the speed a ram takes"}},
+                problems);
+        }
+    });
+}
+
+// The game setting that reads cleanly first; null without one.
+std::optional<GameSetting> FirstGameSetting(const engine::ContentRuleInput& content,
+                                            std::string& file) {
+    std::optional<GameSetting> found;
+    ForEachRecord(content, [&](const std::string& at, const engine::RecordAsset& record) {
+        const auto* setting = DataOf<GameSetting>(record);
+        if (setting != nullptr && !found) {
+            found = *setting;
+            file = at;
+        }
+    });
+    return found;
+}
+
+// The level setting of a content level when it reads cleanly.
+std::optional<LevelContentSetting> ReadLevelSetting(const engine::ContentRuleInput& content,
+                                                    const std::string& file) {
+    if (std::find(content.files.begin(), content.files.end(), file) == content.files.end()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> ignored;
+    const std::unique_ptr<engine::Asset> asset = engine::AssetDatabase::Instance().ReadAsset(
+        file, engine::RecordAsset::StaticType(), engine::ReadMode::Strict, &ignored);
+    const auto* record = dynamic_cast<const engine::RecordAsset*>(asset.get());
+    const LevelContentSetting* level =
+        record != nullptr ? DataOf<LevelContentSetting>(*record) : nullptr;
+    if (level == nullptr) {
+        return std::nullopt;
+    }
+    return *level;
+}
+
+// The tutorial shows a pop-up on every level of the first pass: the first hint of the level's
+// setting on each, and a second one on the obstacle level (after the obstacle pop-up) and on
+// the time-stop level (when time stops before the first enemy car).
+void CheckTutorialHints(const engine::ContentRuleInput& content,
+                        std::vector<std::string>& problems) {
+    std::string settingFile;
+    const std::optional<GameSetting> setting = FirstGameSetting(content, settingFile);
+    if (!setting) {
+        return;
+    }
+    for (std::int32_t level = 1; level <= setting->MAXLevelCount(); ++level) {
+        const std::string file =
+            std::string(kLevelSettingsFolder) + std::to_string(level) + ".asset";
+        // A missing or broken level setting is for the level count rule and the file pass.
+        const std::optional<LevelContentSetting> levelSetting = ReadLevelSetting(content, file);
+        if (!levelSetting) {
+            continue;
+        }
+        std::size_t needed = 1;
+        std::string why = "the tip pop-up";
+        if (level == setting->BarriadesNormalLevel()) {
+            needed = 2;
+            why = "the obstacle pop-up and the tip pop-up (" + settingFile +
+                  " /data/barriadesNormalLevel)";
+        } else if (level == setting->TimeStopNormalLevel()) {
+            needed = 2;
+            why = "the tip pop-up and the time stop's pop-up (" + settingFile +
+                  " /data/timeStopNormalLevel)";
+        } else if (level == setting->RaceLevel()) {
+            why = "the race tutorial pop-up";
+        }
+        const std::vector<LevelContentSetting::UIHint>& hints = levelSetting->UIHintList();
+        if (hints.size() < needed) {
+            problems.push_back(file + ": /data/uiHintList: holds " + std::to_string(hints.size()) +
+                               (hints.size() == 1 ? " hint" : " hints") + ", but level " +
+                               std::to_string(level) + "'s tutorial shows " +
+                               std::to_string(needed) + ": " + why);
+        }
+        for (std::size_t i = 0; i < std::min(hints.size(), needed); ++i) {
+            if (hints[i].HintContent().empty()) {
+                problems.push_back(file + ": /data/uiHintList/" + std::to_string(i) +
+                                   "/hintContent: is empty, but level " + std::to_string(level) +
+                                   "'s tutorial shows it");
+            }
+        }
+    }
+}
+
+// What a content container template holds that decides how a level ends.
+struct ContainerGoal {
+    bool enemyCars = false;
+    bool finishLine = false;
+};
+
+std::optional<ContainerGoal> ReadContainerGoal(const engine::ContentRuleInput& content,
+                                               std::int32_t id) {
+    const std::string file = std::string(kRoadContentFolder) + std::to_string(id) + ".prefab";
+    if (std::find(content.files.begin(), content.files.end(), file) == content.files.end()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> ignored;
+    const std::unique_ptr<engine::Asset> asset = engine::AssetDatabase::Instance().ReadAsset(
+        file, engine::Template::StaticType(), engine::ReadMode::Strict, &ignored);
+    const auto* prefab = dynamic_cast<const engine::Template*>(asset.get());
+    if (prefab == nullptr) {
+        return std::nullopt;
+    }
+    ContainerGoal goal;
+    engine::ContentChecker::BuildInactive(*prefab, [&](engine::GameObject& root) {
+        goal.enemyCars = root.GetComponentInChildren<EnemyCarElement>(true) != nullptr;
+        std::vector<engine::BoxCollider*> colliders;
+        root.GetComponentsInChildren(colliders, true);
+        // The player's finish detector looks for triggers on the finish line layer.
+        goal.finishLine = std::any_of(
+            colliders.begin(), colliders.end(), [&](const engine::BoxCollider* collider) {
+                return collider->Enabled() && collider->IsTrigger() &&
+                       collider->GetGameObject().Layer() == GameLayer::FinishLine &&
+                       ActiveInTemplate(collider->GetGameObject(), root);
+            });
+    });
+    return goal;
+}
+
+// A level ends when its enemy cars have all crashed (a chase, whose road content repeats) or
+// when the player crosses the finish line (a race, whose road content is laid out once): a
+// chase needs a target container with enemy cars, and a race's content must end with a
+// finish line. Missing or broken containers are the reference rule's to report.
+void CheckLevelGoals(const engine::ContentRuleInput& content, std::vector<std::string>& problems) {
+    ForEachRecord(content, [&](const std::string& file, const engine::RecordAsset& record) {
+        const auto* level = DataOf<LevelContentSetting>(record);
+        if (level == nullptr) {
+            return;
+        }
+        const std::int32_t target = level->EnemyCarContentConfig().ContainerId();
+        std::optional<ContainerGoal> targetGoal;
+        if (target > 0) {
+            targetGoal = ReadContainerGoal(content, target);
+            if (!targetGoal) {
+                return;
+            }
+            if (targetGoal->enemyCars) {
+                return;
+            }
+        }
+        if (level->InfinityLevel()) {
+            problems.push_back(
+                file + ": /data/enemyCarContentConfig/containerId: " + std::to_string(target) +
+                (target > 0 ? " holds no enemy cars" : " names no target container") +
+                ", but the level repeats its road content (/data/infinityLevel) and such a chase "
+                "ends only when its enemy cars crash");
+            return;
+        }
+        const auto& configs = level->SegmentContentConfigs();
+        if (configs.empty()) {
+            problems.push_back(file +
+                               ": /data/segmentContentConfigs: is empty, but a race level's road "
+                               "content must end with a finish line container");
+            return;
+        }
+        const std::size_t last = configs.size() - 1;
+        const std::optional<ContainerGoal> lastGoal =
+            ReadContainerGoal(content, configs[last].ContainerId());
+        if (lastGoal && !lastGoal->finishLine) {
+            problems.push_back(file + ": /data/segmentContentConfigs/" + std::to_string(last) +
+                               "/containerId: " + std::to_string(configs[last].ContainerId()) +
+                               " holds no finish line (a trigger on the finish line layer), but "
+                               "it is the last road content of a race level");
+        }
+    });
+}
+
 }  // namespace
 
 void AddGameContentRules(engine::ContentChecker& checker) {
     checker.AddRule("road release distance", &CheckRoadReleaseDistance);
     checker.AddRule("player car collision", &CheckPlayerCarCollision);
     checker.AddRule("car steering", &CheckCarSteering);
+    checker.AddRule("car speeds", &CheckCarSpeeds);
     checker.AddRule("road content lanes", &CheckRoadContentLeavesALaneOpen);
+    checker.AddRule("tutorial hints", &CheckTutorialHints);
+    checker.AddRule("level goals", &CheckLevelGoals);
 }
 
 }  // namespace game

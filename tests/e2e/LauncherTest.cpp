@@ -9,6 +9,7 @@
 #include <stb/stb_image.h>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -146,8 +147,8 @@ TEST(LauncherTest, AHeadlessRunThatCannotLoadItsLevelFailsNamingTheFileAndThePro
         std::string message;
     };
     const Case cases[] = {
-        {"level4", R"({"level": 4, "coin": 120})", nullptr,
-         "lanechase: the game stopped: 无法载入Assets/Game/Setting/LevelSettings/4.asset: no such "
+        {"level21", R"({"level": 21, "coin": 120})", nullptr,
+         "lanechase: the game stopped: 无法载入Assets/Game/Setting/LevelSettings/21.asset: no such "
          "file ("},
         {"brokenlevel", R"({"coin": 120})",
          R"({"type": "LevelContentSetting", "data": {"sceneName": "Level/Meadow",
@@ -198,14 +199,14 @@ TEST(LauncherTest, ASoundSetNamingAMissingClipStopsTheStartNamingFilePathAndClip
 
 TEST(LauncherTest, AWindowThatCannotLoadItsLevelShowsTheErrorScreenAndFails) {
     const ScratchRun scratch("window");
-    const std::string save = R"({"level": 4})";
+    const std::string save = R"({"level": 21})";
     scratch.WriteSave(save);
     const std::string shot = scratch.Folder() + "/error.png";
     const RunResult run = RunLanechase("--editor --frames 40 --screenshot " + shot +
                                        " --at-frame 30 --data-dir " + scratch.DataDir());
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("lanechase: the game stopped: 无法载入Assets/Game/Setting/"
-                              "LevelSettings/4.asset"),
+                              "LevelSettings/21.asset"),
               std::string::npos)
         << run.output;
     // The window kept running until its frames were up: the player could read the screen.
@@ -243,16 +244,183 @@ TEST(LauncherTest, AConsoleActionThatNeverAppearsIsReported) {
         << run.output;
 }
 
-TEST(LauncherTest, AScreenshotOfTheComposedFrameIsWrittenAsAPortraitPng) {
-    const std::string file = ::testing::TempDir() + "lanechase-e2e-shot.png";
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+double Distance(const Rgb& a, const Rgb& b) {
+    const double dr = a.r - b.r;
+    const double dg = a.g - b.g;
+    const double db = a.b - b.b;
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+std::string Hex(const Rgb& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r & 0xFF, c.g & 0xFF, c.b & 0xFF);
+    return text;
+}
+
+// "#RRGGBBAA" or "#RRGGBB" to its colour.
+Rgb ParseColour(const std::string& text) {
+    Rgb c;
+    if (text.size() >= 7 && text[0] == '#') {
+        c.r = std::stoi(text.substr(1, 2), nullptr, 16);
+        c.g = std::stoi(text.substr(3, 2), nullptr, 16);
+        c.b = std::stoi(text.substr(5, 2), nullptr, 16);
+    }
+    return c;
+}
+
+// The sky colour a shipped level scene sets, read from the scene file.
+Rgb SceneSkyColour(const std::string& scene) {
+    std::ifstream in(std::string(LANECHASE_SOURCE_ROOT) + "/assets/Game/Scene/Level/" + scene +
+                     ".scene");
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    for (const nlohmann::json& object : json.value("objects", nlohmann::json::array())) {
+        for (const nlohmann::json& component :
+             object.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") == "RenderEnvironment") {
+                return ParseColour(component.value("skyColor", ""));
+            }
+        }
+    }
+    return {};
+}
+
+// What is not where it belongs in a composed frame of a race behind the player's car: the
+// asphalt's dark grey filling the lower rows, the far field at the top fading into the
+// scene's sky colour (the camera looks down, so the top rows are the fogged horizon), and the
+// player's red car in the lower middle. Empty when the frame looks right.
+std::vector<std::string> RaceFrameProblems(const unsigned char* pixels, int width, int height,
+                                           const Rgb& sky) {
+    const auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    std::vector<std::string> problems;
+    // Asphalt: nearly neutral and dark, but not black.
+    long road = 0;
+    long roadPixels = 0;
+    Rgb roadSum;
+    for (int y = height * 65 / 100; y < height * 95 / 100; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = at(x, y);
+            ++roadPixels;
+            const int high = std::max({c.r, c.g, c.b});
+            const int low = std::min({c.r, c.g, c.b});
+            const int mean = (c.r + c.g + c.b) / 3;
+            if (high - low <= 24 && mean >= 15 && mean <= 110) {
+                ++road;
+                roadSum.r += c.r;
+                roadSum.g += c.g;
+                roadSum.b += c.b;
+            }
+        }
+    }
+    if (road * 10 < roadPixels * 6) {
+        problems.push_back("the road's grey covers " + std::to_string(road * 100 / roadPixels) +
+                           "% of the lower rows, not 60% or more");
+    }
+    const Rgb asphalt =
+        road > 0 ? Rgb{static_cast<int>(roadSum.r / road), static_cast<int>(roadSum.g / road),
+                       static_cast<int>(roadSum.b / road)}
+                 : Rgb{0x2E, 0x30, 0x35};
+    Rgb top;
+    long topPixels = 0;
+    for (int y = 0; y < std::max(height / 100, 1); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = at(x, y);
+            top.r += c.r;
+            top.g += c.g;
+            top.b += c.b;
+            ++topPixels;
+        }
+    }
+    top = Rgb{static_cast<int>(top.r / topPixels), static_cast<int>(top.g / topPixels),
+              static_cast<int>(top.b / topPixels)};
+    if (!(Distance(top, sky) < 120.0 && Distance(top, sky) < Distance(top, asphalt))) {
+        problems.push_back("the top rows average " + Hex(top) + ", not near the sky " + Hex(sky) +
+                           " (the road is " + Hex(asphalt) + ")");
+    }
+    // The player's body red, lit or in shade.
+    long red = 0;
+    for (int y = height * 40 / 100; y < height * 75 / 100; ++y) {
+        for (int x = width / 4; x < width * 3 / 4; ++x) {
+            const Rgb c = at(x, y);
+            red += c.r > 150 && c.g < 90 && c.b < 100 ? 1 : 0;
+        }
+    }
+    if (red < 1500) {
+        problems.push_back("only " + std::to_string(red) +
+                           " pixels of the player's red in the lower middle, not 1500 or more");
+    }
+    return problems;
+}
+
+TEST(LauncherTest, AFrameWithoutRoadSkyOrCarFailsThePictureCheck) {
+    const std::vector<unsigned char> black(540 * 960 * 3, 0);
+    EXPECT_EQ(RaceFrameProblems(black.data(), 540, 960, SceneSkyColour("Dusk")),
+              (std::vector<std::string>{
+                  "the road's grey covers 0% of the lower rows, not 60% or more",
+                  "the top rows average #000000, not near the sky #F0875A (the road is #2E3035)",
+                  "only 0 pixels of the player's red in the lower middle, not 1500 or more"}));
+}
+
+TEST(LauncherTest, AScreenshotOfTheComposedFrameShowsTheRoadTheSkyAndThePlayersCar) {
+    // The race level in the dusk scene, well into the race: offscreen frames are 1/60 s long,
+    // so the seed gives this very frame every run.
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-shot-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    const std::string file = folder + ".png";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     std::remove(file.c_str());
-    const RunResult run = RunLanechase("--frames 5 --screenshot " + file + " --at-frame 3");
+    std::ofstream(folder + "/save.dat") << R"({"level": 2, "currentLevel": 2})";
+    const RunResult run = RunLanechase(
+        "--autoplay --seed 3 --editor --frames 401 --at-frame 400 "
+        "--screenshot " +
+        file + " --data-dir " + folder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     int width = 0, height = 0, channels = 0;
-    ASSERT_NE(stbi_info(file.c_str(), &width, &height, &channels), 0) << run.output;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << run.output;
     EXPECT_EQ(width, 540);
     EXPECT_EQ(height, 960);
+    EXPECT_EQ(RaceFrameProblems(pixels, width, height, SceneSkyColour("Dusk")),
+              std::vector<std::string>{})
+        << file;
+    stbi_image_free(pixels);
+    std::filesystem::remove_all(folder);
     std::remove(file.c_str());
+}
+
+TEST(LauncherTest, AnOffscreenWindowStepsFixedFramesSoASeedRepeatsThePicture) {
+    // Without --frame-time: the offscreen driver alone makes the frames 1/60 s long.
+    const std::string base = ::testing::TempDir() + "lanechase-e2e-offscreen-" +
+                             std::to_string(static_cast<long>(::getpid()));
+    std::string frames[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string folder = base + "-" + std::to_string(i);
+        const std::string shot = folder + ".png";
+        std::filesystem::remove_all(folder);
+        std::remove(shot.c_str());
+        const RunResult run = RunLanechase(
+            "--autoplay --seed 3 --frames 401 --at-frame 400 "
+            "--screenshot " +
+            shot + " --data-dir " + folder);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        // 401 frames of 1/60 s, whatever the machine's speed.
+        EXPECT_NE(run.output.find("ran 401 frames (6.68"), std::string::npos) << run.output;
+        std::ifstream in(shot, std::ios::binary);
+        frames[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::filesystem::remove_all(folder);
+        std::remove(shot.c_str());
+    }
+    EXPECT_FALSE(frames[0].empty());
+    EXPECT_TRUE(frames[0] == frames[1]) << "the two frames differ";
 }
 
 TEST(LauncherTest, AScreenshotNeedsTheRenderer) {
@@ -408,7 +576,8 @@ TEST(LauncherTest, HeadlessAutoplayWinsTheFirstChaseFromBootAndSaysInHowLong) {
                                std::to_string(static_cast<long>(::getpid()));
     std::filesystem::remove_all(folder);
     const RunResult run =
-        RunLanechase("--headless --autoplay --seed 3 --seconds 150 --data-dir " + folder);
+        // Long enough for level 1, short of the next chase (level 3) ending as well.
+        RunLanechase("--headless --autoplay --seed 3 --seconds 70 --data-dir " + folder);
     std::filesystem::remove_all(folder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     float seconds = 0.0f;

@@ -5,7 +5,10 @@ The files under assets/Game it writes are the source of truth once committed; ru
 regenerate them wholesale (python3 tools/content/generate_level_content.py [assets/Game]) and
 review the diff, since hand edits to those files are overwritten.
 """
+import copy
+import json
 import os
+import random
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -129,7 +132,7 @@ SIGN_GLOW = "#6B5A20FF"
 
 # --- road segments ---------------------------------------------------------------------------
 
-def road_base():
+def road_base(verge=GRASS):
     """Surface, dashes, edge lines, kerbs and verges: identical on every segment (23 renderers)."""
     parts = [
         node("Surface", pos=[0, -0.05, 0], scale=[21, 0.1, 50], layer=L_ROAD, components=[
@@ -145,7 +148,7 @@ def road_base():
         parts.append(part("Kerb" + side, [10.75 * sx, 0.1, 0],
                           box([0.5, 0.2, 50], KERB, cast=False), layer=L_ROAD))
         parts.append(part("Verge" + side, [26 * sx, -0.06, 0],
-                          box([30, 0.1, 50], GRASS, cast=False), layer=L_ROAD))
+                          box([30, 0.1, 50], verge, cast=False), layer=L_ROAD))
     return parts
 
 
@@ -186,8 +189,8 @@ def rail(side):
     return node("Rail" + side, pos=[11.5 * sx, 0, 0], layer=L_ROAD, children=children)
 
 
-def road(rid, scenery):
-    parts = road_base()
+def road(rid, scenery, verge=GRASS):
+    parts = road_base(verge)
     tmpl = node("Road%d" % rid, layer=L_ROAD, components=[
         {"type": "RoadEntity", "entrance": "@Entrance", "exit": "@Exit"}],
         children=[node("Entrance", pos=[0, 0, -25], layer=L_ROAD),
@@ -218,6 +221,54 @@ def roads():
         tree("TreeL", -16, -10, 1.4), tree("TreeR", 17, 12, 1.2),
         rock("RockL", -20, 16, 50, 1.4),
     ])
+    desert_roads()
+
+
+SAND = "#D8B06AFF"
+SAND_DARK = "#B98C4EFF"
+CACTUS = "#4F7F3AFF"
+RED_ROCK = "#A9603AFF"
+
+
+def cactus(name, x, z, s=1.0):
+    # A trunk with two raised arms hugging it: three renderers, so a segment keeps to its
+    # draw budget.
+    return node(name, pos=[x, 0, z], scale=[s, s, s], layer=L_ROAD, children=[
+        part("Trunk", [0, 1.6, 0], cyl(0.35, 3.2, CACTUS, segments=8), layer=L_ROAD),
+        part("ArmL", [-0.55, 2.0, 0], cyl(0.22, 1.3, CACTUS, segments=8), layer=L_ROAD),
+        part("ArmR", [0.5, 2.5, 0], cyl(0.2, 1.0, CACTUS, segments=8), layer=L_ROAD),
+    ])
+
+
+def red_rock(name, x, z, yaw=0.0, s=1.0):
+    return node(name, pos=[x, 0.9 * s, z], rot=[0, yaw, 0], scale=[s, s, s], layer=L_ROAD,
+                components=[mesh("BevelledBox", RED_ROCK, size=[3.0, 1.8, 2.4], bevel=0.5)])
+
+
+def dune(name, x, z, s=1.0):
+    return node(name, pos=[x, 0.3 * s, z], scale=[7 * s, 1.2 * s, 10 * s], layer=L_ROAD,
+                components=[unit_rbox(SAND_DARK, cast=False)])
+
+
+def desert_roads():
+    # Desert: sand verges with cacti, red rocks and low dunes.
+    road(4, [
+        cactus("CactusL0", -14, -15, 1.0), cactus("CactusL1", -19, 9, 1.3),
+        cactus("CactusR0", 15, -3, 1.1), cactus("CactusR1", 24, 18, 0.9),
+        red_rock("RockL", -25, -2, 15, 1.2), dune("DuneR", 30, -14, 1.0),
+    ], SAND)
+    # A rocky stretch: big red rocks on both sides and a lone cactus.
+    road(5, [
+        red_rock("RockL0", -15, -12, 30, 1.0), red_rock("RockL1", -22, 14, -20, 1.6),
+        red_rock("RockR0", 16, 6, 60, 1.3), cactus("CactusR", 14.5, -18, 1.2),
+        dune("DuneL", -32, -8, 1.3), bush("BushR", 13.2, 20, 0.8),
+    ], SAND)
+    # Guarded desert stretch: crash barriers and dunes behind them.
+    road(6, [
+        rail("L"), rail("R"),
+        dune("DuneL", -20, 4, 1.2), dune("DuneR", 22, -12, 1.1),
+        cactus("CactusR", 17, 15, 1.0),
+    ], SAND)
 
 
 # --- cars ------------------------------------------------------------------------------------
@@ -379,8 +430,8 @@ NPC_STATES = [
 def car(kind, look, name, pos, prefix, setting=None):
     """A car tree; prefix is its path from the template root ("" for a car template).
 
-    setting names a racing opponent's own setting asset (its cruising speed) instead of the
-    shared one."""
+    setting names an enemy's or a racing opponent's own setting asset (its speeds) instead of
+    the shared one."""
     ref = lambda sub: "@" + prefix + sub  # noqa: E731
     self_ref = "@" + prefix.rstrip("/")
     layer = {"player": L_PLAYER, "enemy": L_ENEMY, "npc": L_NPC, "racing": L_NPC}[kind]
@@ -401,7 +452,7 @@ def car(kind, look, name, pos, prefix, setting=None):
         children += [sparks("CollideByPlayerFx", [0, 0.8, -half_len - 0.1], layer),
                      crash_fx("CrashFx", [0, 0.8, 0], layer)]
         comps.append(dict({"type": "EnemyCarEntity"}, **base, **{
-            "enemyCarSetting": SET + "EnemyCarSetting.asset",
+            "enemyCarSetting": SET + (setting or "EnemyCarSetting.asset"),
             "animator": self_ref,
             "collideByPlayerFx": ref("CollideByPlayerFx"),
             "crashFx": ref("CrashFx")}))
@@ -430,7 +481,8 @@ def camera():
             {"type": "LevelCameraEntity", "cameraSetting": "Assets/Game/Setting/CameraSetting.asset",
              "camera": "@"},
             {"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.3, "farClipPlane": 400,
-             "clearFlags": "Sky"}]))
+             "clearFlags": "Sky"},
+            {"type": "GameMainCamera"}]))
 
 
 # --- content containers ----------------------------------------------------------------------
@@ -499,28 +551,62 @@ def static_containers():
     # 101: two staggered roadblock rows; the middle lane stays open in the first, its two
     # neighbours in the second, so a car through the first can always reach an open lane of the
     # second without crossing a closed one.
-    container(101, ["Obstacles"], [node("Obstacles", components=[
-        {"type": "StaticObstaclesElement"}], children=[
-        roadblock("Block0", LANES[0], 0), roadblock("Block1", LANES[1], 0),
-        roadblock("Block3", LANES[3], 0), roadblock("Block4", LANES[4], 0),
-        jersey("Jersey0", LANES[2], 30, lanes=1),
-        cones("Cones0", LANES[0], 30), cones("Cones1", LANES[4], 30)])], [20, 2, 34])
+    staggered_rows(101, 30)
     # 102: a cone slalom, two lanes closed per row, the open lanes shifting.
-    rows = [(0, [0, 1]), (14, [3, 4]), (28, [1, 2]), (42, [3, 4])]
+    slalom(102, 14)
+    # 103: roadworks: three lanes of concrete in the middle, then the edges and the centre
+    # closed, so the open outer lanes lead one lane inwards.
+    roadworks(103, 34)
+    # 104: a chicane: three lanes of concrete on the left, then three on the right, far enough
+    # apart to cross two lanes between them.
+    container(104, ["Obstacles"], [node("Obstacles", components=[
+        {"type": "StaticObstaclesElement"}], children=[
+        jersey("WallL", LANES[1], 0, lanes=3), jersey("WallR", LANES[3], 40, lanes=3)])],
+        [20, 1, 41])
+    # 105: roadblocks on the edges and cones in the centre, then roadblocks on lanes 1 and 3.
+    edges_then_lanes(105, 30)
+    # The races' versions, their rows 48 apart: an opponent passing between the closed lanes of
+    # one row sees the next row in its lane no nearer than the 30 it starts avoiding at (and
+    # with both neighbours closed it could not turn out), so it never stands stuck.
+    staggered_rows(106, 48)
+    roadworks(107, 48)
+    edges_then_lanes(108, 48)
+
+
+def slalom(cid, gap):
+    rows = [(0, [0, 1]), (gap, [3, 4]), (2 * gap, [1, 2]), (3 * gap, [3, 4])]
     obs = []
     for r, (z, lanes) in enumerate(rows):
         for lane in lanes:
             obs.append(cones("Cones%d%d" % (r, lane), LANES[lane], z))
-    container(102, ["Obstacles"], [node("Obstacles", components=[
-        {"type": "StaticObstaclesElement"}], children=obs)], [20, 1, 45])
-    # 103: roadworks: three lanes of concrete in the middle, then the edges and the centre
-    # closed, so the open outer lanes lead one lane inwards.
-    container(103, ["Obstacles"], [node("Obstacles", components=[
+    container(cid, ["Obstacles"], [node("Obstacles", components=[
+        {"type": "StaticObstaclesElement"}], children=obs)], [20, 1, 3 * gap + 3])
+
+
+def staggered_rows(cid, gap):
+    container(cid, ["Obstacles"], [node("Obstacles", components=[
+        {"type": "StaticObstaclesElement"}], children=[
+        roadblock("Block0", LANES[0], 0), roadblock("Block1", LANES[1], 0),
+        roadblock("Block3", LANES[3], 0), roadblock("Block4", LANES[4], 0),
+        jersey("Jersey0", LANES[2], gap, lanes=1),
+        cones("Cones0", LANES[0], gap), cones("Cones1", LANES[4], gap)])], [20, 2, gap + 4])
+
+
+def roadworks(cid, gap):
+    container(cid, ["Obstacles"], [node("Obstacles", components=[
         {"type": "StaticObstaclesElement"}], children=[
         jersey("Middle", 0, 0, lanes=3),
-        roadblock("EdgeL", LANES[0], 34), roadblock("EdgeR", LANES[4], 34),
-        cones("ConesC", LANES[2], 34.5)])],
-        [20, 1, 36])
+        roadblock("EdgeL", LANES[0], gap), roadblock("EdgeR", LANES[4], gap),
+        cones("ConesC", LANES[2], gap + 0.5)])],
+        [20, 1, gap + 2])
+
+
+def edges_then_lanes(cid, gap):
+    container(cid, ["Obstacles"], [node("Obstacles", components=[
+        {"type": "StaticObstaclesElement"}], children=[
+        roadblock("Block0", LANES[0], 0), roadblock("Block4", LANES[4], 0),
+        cones("ConesC", LANES[2], 0), roadblock("Block1", LANES[1], gap),
+        roadblock("Block3", LANES[3], gap)])], [20, 2, gap + 1])
 
 
 CRATE = "#B07A3CFF"
@@ -591,6 +677,20 @@ def dynamic_containers():
     container(202, ["Obstacles"], [node("Obstacles", components=[{
         "type": "DynamicObstaclesElement", "dynamicObstacles": ["@Obstacles/" + n for n in names]
     }], children=items)], [20, 2, 22])
+    # 203: a crate field: rows of crates across four lanes, one lane free in each row.
+    items = []
+    names = []
+    for r, (z, free) in enumerate([(0, 2), (12, 0), (24, 4)]):
+        for lane in range(5):
+            if lane == free:
+                continue
+            name = "Crate%d%d" % (r, lane)
+            names.append(name)
+            items.append(crate(name, LANES[lane] + (0.4 if (r + lane) % 2 else -0.4), z,
+                               "Obstacles/" + name, 15 * (r + lane)))
+    container(203, ["Obstacles"], [node("Obstacles", components=[{
+        "type": "DynamicObstaclesElement", "dynamicObstacles": ["@Obstacles/" + n for n in names]
+    }], children=items)], [20, 2, 26])
 
 
 STRIP_PAD = "#123A66FF"
@@ -635,24 +735,80 @@ def traffic_containers():
     traffic(401, [("sedan", 1, 0), ("van", 3, 12)])
     traffic(402, [("taxi", 0, 0), ("sedan", 2, 10), ("van", 4, 22)])
     traffic(403, [("van", 1, 0), ("taxi", 3, 6), ("sedan", 4, 18), ("taxi", 0, 26)])
+    # Denser traffic for the later levels: five and six cars, never all lanes at once.
+    traffic(404, [("sedan", 0, 0), ("taxi", 2, 5), ("van", 4, 10), ("sedan", 1, 20),
+                  ("taxi", 3, 26)])
+    traffic(405, [("van", 2, 0), ("sedan", 0, 6), ("taxi", 4, 6), ("sedan", 1, 18),
+                  ("van", 3, 24), ("taxi", 2, 34)])
+
+
+def enemies(cid, cars, length):
+    kids = [car("enemy", look, "Enemy%d" % i, [LANES[lane], 0, z], "Cars/Enemy%d/" % i, setting)
+            for i, (look, lane, z, setting) in enumerate(cars)]
+    container(cid, ["Cars"], [node("Cars", components=[{
+        "type": "EnemyCarElement", "allCars": ["@Cars/Enemy%d" % i for i in range(len(cars))]}],
+        children=kids)], [20, 2, length])
+
+
+def racers(cid, cars):
+    kids = [car("racing", look, "Racer%d" % i, [LANES[lane], 0, z], "Cars/Racer%d/" % i, setting)
+            for i, (look, lane, z, setting) in enumerate(cars)]
+    container(cid, ["Cars"], [node("Cars", components=[{
+        "type": "RacingNpcCarElement", "allCars": ["@Cars/Racer%d" % i for i in range(len(cars))]}],
+        children=kids)], [20, 2, 14])
+
+
+BASE_ENEMY = "EnemyCarSetting.asset"
+SWIFT_ENEMY = "EnemyCarSettingSwift.asset"
+RAPID_ENEMY = "EnemyCarSettingRapid.asset"
 
 
 def target_containers():
-    enemies = [("enemyA", 1, 0), ("enemyB", 3, 6), ("enemyA", 2, 12)]
-    kids = [car("enemy", look, "Enemy%d" % i, [LANES[lane], 0, z], "Cars/Enemy%d/" % i)
-            for i, (look, lane, z) in enumerate(enemies)]
-    container(501, ["Cars"], [node("Cars", components=[{
-        "type": "EnemyCarElement", "allCars": ["@Cars/Enemy%d" % i for i in range(3)]}],
-        children=kids)], [20, 2, 18])
+    enemies(501, [("enemyA", 1, 0, None), ("enemyB", 3, 6, None), ("enemyA", 2, 12, None)], 18)
+    # The later chases: quicker enemies, then four of them.
+    enemies(502, [("enemyB", 1, 0, SWIFT_ENEMY), ("enemyA", 3, 6, SWIFT_ENEMY),
+                  ("enemyB", 2, 12, BASE_ENEMY)], 18)
+    enemies(503, [("enemyA", 0, 0, BASE_ENEMY), ("enemyB", 2, 6, SWIFT_ENEMY),
+                  ("enemyA", 4, 12, SWIFT_ENEMY), ("enemyB", 1, 18, BASE_ENEMY)], 24)
+    enemies(504, [("enemyB", 1, 0, RAPID_ENEMY), ("enemyA", 3, 6, SWIFT_ENEMY),
+                  ("enemyB", 0, 12, SWIFT_ENEMY), ("enemyA", 4, 18, RAPID_ENEMY)], 24)
     # Three opponents of rising cruising speed, so the player's place depends on the race.
-    racers = [("racerA", 1, 0, "RacingNpcCarSetting.asset"),
-              ("racerB", 3, 4, "RacingNpcCarSettingQuick.asset"),
-              ("racerA", 4, 10, "RacingNpcCarSettingFast.asset")]
-    kids = [car("racing", look, "Racer%d" % i, [LANES[lane], 0, z], "Cars/Racer%d/" % i, setting)
-            for i, (look, lane, z, setting) in enumerate(racers)]
-    container(601, ["Cars"], [node("Cars", components=[{
-        "type": "RacingNpcCarElement", "allCars": ["@Cars/Racer%d" % i for i in range(3)]}],
-        children=kids)], [20, 2, 14])
+    racers(601, [("racerA", 1, 0, "RacingNpcCarSetting.asset"),
+                 ("racerB", 3, 4, "RacingNpcCarSettingQuick.asset"),
+                 ("racerA", 4, 10, "RacingNpcCarSettingFast.asset")])
+    racers(602, [("racerB", 0, 0, "RacingNpcCarSettingQuick.asset"),
+                 ("racerA", 2, 4, "RacingNpcCarSettingFast.asset"),
+                 ("racerB", 4, 10, "RacingNpcCarSettingSwift.asset")])
+    racers(603, [("racerA", 1, 0, "RacingNpcCarSettingFast.asset"),
+                 ("racerB", 3, 4, "RacingNpcCarSettingSwift.asset"),
+                 ("racerA", 2, 10, "RacingNpcCarSettingRapid.asset")])
+
+
+def read_json(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def car_setting_variants():
+    """The later levels' quicker enemies and opponents, derived from the shipped base settings
+    so that only the speeds differ (units/s)."""
+    folder = ROOT + "/Setting/CarSettings/"
+    enemy = read_json(folder + BASE_ENEMY)
+    # The top speed (far ahead of the player) stays below the player's cruising 55, or an
+    # enemy that got away is never caught; the quicker kinds are quicker up close.
+    for name, start, low, high in ((SWIFT_ENEMY, 52, 46, 52), (RAPID_ENEMY, 53, 49, 52)):
+        variant = copy.deepcopy(enemy)
+        speed = variant["data"]["speedProperty"]
+        speed["startForwardSpeed"], speed["minForwardSpeed"], speed["maxForwardSpeed"] = \
+            start, low, high
+        write(folder + name, variant)
+    racer = read_json(folder + "RacingNpcCarSetting.asset")
+    for name, cruise in (("RacingNpcCarSettingSwift.asset", 59),
+                         ("RacingNpcCarSettingRapid.asset", 61)):
+        variant = copy.deepcopy(racer)
+        speed = variant["data"]["speedParameter"]
+        speed["startLeadingForwardSpeed"] = speed["normalForwardSpeed"] = cruise
+        write(folder + name, variant)
 
 
 def finish_container():
@@ -703,6 +859,12 @@ def scenes():
            "fogStartDistance": 60, "fogEndDistance": 300, "skyColor": "#F0875AFF"},
           {"color": "#FFB27AFF", "intensity": 0.9, "shadows": True, "shadowStrength": 0.75},
           [22, 35, 0])
+    # Midday heat: a pale hazy sky, sand to the horizon, a high hard sun.
+    scene("Desert", "#D6AE6CFF",
+          {"ambientLight": "#8C7A66FF", "fog": True, "fogColor": "#F2DDB0FF",
+           "fogStartDistance": 80, "fogEndDistance": 340, "skyColor": "#F4D78FFF"},
+          {"color": "#FFF1D2FF", "intensity": 1.15, "shadows": True, "shadowStrength": 0.7},
+          [62, -20, 0])
 
 
 # --- level settings ---------------------------------------------------------------------------
@@ -755,6 +917,88 @@ def levels():
                  "past them.", "open lane", "#FFB21FFF"),
             hint("Keep ramming", "Hit the fleeing cars\nagain and again\nuntil they crash.",
                  "until they crash", "#FF4D3DFF")]}})
+    for number in sorted(LEVEL_PLAN):
+        write(ROOT + "/Setting/LevelSettings/%d.asset" % number, planned_level(number))
+
+
+# The levels after the tutorial: kind, scene, and the target or opponent container. The
+# difficulty rises with the number: quicker enemies and opponents, denser traffic, more
+# barriers and crates, closer spacing and longer races.
+LEVEL_PLAN = {
+    4: ("race", "Meadow", 601), 5: ("chase", "Dusk", 501), 6: ("race", "Desert", 601),
+    7: ("chase", "Desert", 502), 8: ("race", "Dusk", 602), 9: ("chase", "Meadow", 502),
+    10: ("chase", "Desert", 503), 11: ("race", "Meadow", 602), 12: ("chase", "Dusk", 503),
+    13: ("race", "Desert", 602), 14: ("chase", "Meadow", 503), 15: ("chase", "Desert", 504),
+    16: ("race", "Dusk", 603), 17: ("chase", "Meadow", 504), 18: ("race", "Desert", 603),
+    19: ("chase", "Dusk", 504), 20: ("race", "Meadow", 603),
+}
+
+SCENE_ROADS = {"Meadow": [1, 2, 3, 1], "Dusk": [2, 3, 1, 3], "Desert": [4, 5, 6, 4]}
+
+RACE_TIPS = [
+    ("Boost ahead", "Boost strips push you\npast your rivals.", "Boost strips", "#2FD4FFFF"),
+    ("Mind the traffic", "Slow cars block lanes.\nPick a free lane early.", "free lane",
+     "#FFB21FFF"),
+    ("Race to the line", "Cross the finish line\nahead of the others.", "ahead", "#2FD4FFFF"),
+]
+CHASE_TIPS = [
+    ("Hunt them down", "Ram every fleeing car\nuntil it crashes.", "until it crashes",
+     "#FF4D3DFF"),
+    ("Faster targets", "These cars are quicker.\nUse boost strips to catch up.",
+     "boost strips", "#2FD4FFFF"),
+    ("Upgrade Damage", "Damage upgrades make\nevery ram count more.", "every ram",
+     "#FF4D3DFF"),
+]
+
+
+def planned_level(number):
+    kind, scene_name, target = LEVEL_PLAN[number]
+    # 0 on level 4, 1 on level 20.
+    d = (number - 4) / 16.0
+    rng = random.Random(number)
+    traffic_pool = [401, 402, 403] + ([404] if d >= 0.25 else []) + ([405] if d >= 0.6 else [])
+    # Enemies and opponents shoved in among the slalom's rows can find themselves boxed in
+    # with no lane to turn to, so only level 3 has it; races take the versions of the others
+    # with rows further apart.
+    if kind == "chase":
+        barrier_pool = [101, 103] + ([104, 105] if d >= 0.3 else [])
+    else:
+        barrier_pool = [106, 107] + ([104, 108] if d >= 0.3 else [])
+    crate_pool = [201, 202] + ([203] if d >= 0.4 else [])
+    # Out of ten containers: traffic, barriers, crates and boost strips. A chase keeps more
+    # strips and fewer cars in the way, since the player has to catch up with every enemy.
+    if kind == "chase":
+        weights = [("t", 2 + round(d)), ("b", 1 + round(d)), ("c", 2), ("s", 5 - round(2 * d))]
+    else:
+        weights = [("t", 3 + round(2 * d)), ("b", 1 + round(2 * d)), ("c", 2 + round(d)),
+                   ("s", 3 - round(d))]
+    bag = [k for k, w in weights for _ in range(w)]
+    pools = {"t": traffic_pool, "b": barrier_pool, "c": crate_pool, "s": [301, 302]}
+    # Spacing between containers (units), closing up as the levels go on.
+    spacing = (150 - 15 * d) if kind == "chase" else (115 - 25 * d)
+    count = (9 + round(3 * d)) if kind == "chase" else (20 + round(10 * d))
+    configs = [cfg(150, rng.choice(traffic_pool))]
+    last = configs[0]["containerId"]
+    while len(configs) < count:
+        pick = rng.choice(pools[rng.choice(bag)])
+        if pick == last:
+            continue
+        configs.append(cfg(round(spacing + rng.uniform(-10, 10)), pick))
+        last = pick
+    tips = CHASE_TIPS if kind == "chase" else RACE_TIPS
+    title, content, part_text, color = tips[number % len(tips)]
+    data = {"sceneName": "Level/" + scene_name, "mainRoadIds": SCENE_ROADS[scene_name]}
+    if kind == "chase":
+        # The enemies start a little further ahead on the later chases.
+        data["enemyCarContentConfig"] = cfg(60 + round(20 * d), target)
+        data["segmentContentConfigs"] = configs
+        data["infinityLevel"] = True
+    else:
+        data["enemyCarContentConfig"] = cfg(20, target)
+        data["segmentContentConfigs"] = configs + [cfg(130, 701)]
+        data["infinityLevel"] = False
+    data["uiHintList"] = [hint(title, content, part_text, color)]
+    return {"type": "LevelContentSetting", "data": data}
 
 
 if __name__ == "__main__":
@@ -765,6 +1009,7 @@ if __name__ == "__main__":
     dynamic_containers()
     strip_containers()
     traffic_containers()
+    car_setting_variants()
     target_containers()
     finish_container()
     scenes()

@@ -82,9 +82,15 @@ void EnemyCarPathFinder::OnEntityUpdate(float elapseSeconds, float realElapseSec
     if (currentDistance > PathFindProperty().AvoidCollideDistance()) {
         return;
     }
-    // Every lane out of reach means the car is boxed in sideways, or a ram has knocked it into
-    // an obstacle: there is nothing to choose until it drives clear, which is no content error.
-    if (std::all_of(distances.begin(), distances.end(), [](float d) { return d <= 0.0f; })) {
+    // Every other lane out of reach means the car is boxed in sideways, or a ram has knocked it
+    // into an obstacle: there is nothing to choose until it drives clear, which is no content
+    // error.
+    bool otherLaneInReach = false;
+    for (int i = 0; i < static_cast<int>(distances.size()); ++i) {
+        otherLaneInReach =
+            otherLaneInReach || (i != current && distances[static_cast<std::size_t>(i)] > 0.0f);
+    }
+    if (!otherLaneInReach) {
         return;
     }
     // The nearest lane with more room than this one; walking up from lane 0 and replacing only

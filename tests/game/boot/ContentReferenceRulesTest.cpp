@@ -107,8 +107,13 @@ TEST_F(ContentReferenceRulesTest, ADanglingReferenceIsNamedWithItsFileAndJsonPat
          levelData([](engine::Json& d) { d["enemyCarContentConfig"]["containerId"] = 998; }),
          {level + "enemyCarContentConfig/containerId: 998 names no content container (no "
                   "Assets/Game/Entity/RoadContent/998.prefab)"}},
+        // The race level without opponents: nothing to name.
         {"no target cars",
-         levelData([](engine::Json& d) { d["enemyCarContentConfig"]["containerId"] = 0; }),
+         [](const ContentCopy& copy) {
+             copy.Edit("Setting/LevelSettings/2.asset", [](engine::Json& json) {
+                 json["data"]["enemyCarContentConfig"]["containerId"] = 0;
+             });
+         },
          {}},
         {"a container id naming a template that is no container",
          [levelData](const ContentCopy& copy) {
@@ -147,16 +152,16 @@ TEST_F(ContentReferenceRulesTest, ADanglingReferenceIsNamedWithItsFileAndJsonPat
          {level + "mainRoadIds/1: 7 names Assets/Game/Entity/Road/7.prefab, which is no road "
                   "segment with an entrance and an exit"}},
         {"a level count beyond the levels",
-         levelCount(20),
-         {game + "20 levels make a pass, but levels 4 to 20 have no level setting "
+         levelCount(24),
+         {game + "24 levels make a pass, but levels 21 to 24 have no level setting "
                  "(Assets/Game/Setting/LevelSettings/<level>.asset)"}},
         {"one level too many",
-         levelCount(4),
-         {game + "4 levels make a pass, but level 4 has no level setting "
+         levelCount(21),
+         {game + "21 levels make a pass, but level 21 has no level setting "
                  "(Assets/Game/Setting/LevelSettings/<level>.asset)"}},
         {"a level missing from the pass",
          [](const ContentCopy& copy) { copy.Remove("Setting/LevelSettings/2.asset"); },
-         {game + "3 levels make a pass, but level 2 has no level setting "
+         {game + "20 levels make a pass, but level 2 has no level setting "
                  "(Assets/Game/Setting/LevelSettings/<level>.asset)"}},
         {"a shorter pass", levelCount(2), {}},
         {"a variant folder without its asset list",
@@ -230,7 +235,14 @@ TEST_F(ContentReferenceRulesTest, TheCarsOfAContainerHaveTheirSettingAndItsCrash
                       "animator",
           container + "/children/1/children/2: its setting's "
                       "crashParameter/animationStateNames/1 \"Flip\" is no state of its "
-                      "animator"}},
+                      "animator",
+          // The later chases mix these cars with quicker ones of their own settings.
+          "Assets/Game/Entity/RoadContent/502.prefab: /children/1/children/2: its setting's "
+          "crashParameter/animationStateNames/1 \"Flip\" is no state of its animator",
+          "Assets/Game/Entity/RoadContent/503.prefab: /children/1/children/0: its setting's "
+          "crashParameter/animationStateNames/1 \"Flip\" is no state of its animator",
+          "Assets/Game/Entity/RoadContent/503.prefab: /children/1/children/3: its setting's "
+          "crashParameter/animationStateNames/1 \"Flip\" is no state of its animator"}},
         {"a car with the setting of another kind",
          [](const ContentCopy& copy) {
              copy.Edit("Entity/RoadContent/501.prefab", [](engine::Json& json) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/assets/ContentChecker.h"
+#include "engine/assets/ReadContext.h"
 #include "game/boot/ContentTypes.h"
+#include "game/kernel/GameLayer.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 
 namespace game {
@@ -371,6 +373,289 @@ TEST_F(ContentRulesTest, TheShippedContentPassesAndIsMeasuredByItsRealSegments) 
             "shows; it must be at least 63 (the longest road segment, "
             "Assets/Game/Entity/Road/1.prefab, is 50 long, and the camera sees 13 behind the "
             "car, Assets/Game/Setting/CameraSetting.asset)"));
+}
+
+TEST_F(ContentRulesTest, EveryCarKindDrivesWithPositiveSpeedsAndSharesWithinOneWhole) {
+    const std::string file = "Assets/Game/Setting/Car.asset: /data/";
+    struct Case {
+        const char* type;
+        // The record's data.
+        const char* data;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {"PlayerCarSetting", R"("speedProperty": {"normalMaxForwardSpeed": 55})", {}},
+        {"PlayerCarSetting",
+         R"("speedProperty": {"normalMaxForwardSpeed": 0, "chasePositionMaxForwardSpeed": -70})",
+         {file + "speedProperty/normalMaxForwardSpeed: 0 is not above 0 (the cruising speed, in "
+                 "units/s)",
+          file + "speedProperty/chasePositionMaxForwardSpeed: -70 is not above 0 (the speed of "
+                 "the catch-up behind an enemy, in units/s)"}},
+        {"EnemyCarSetting",
+         R"("speedProperty": {"minForwardSpeed": 42, "maxForwardSpeed": 52},
+            "collideByPlayerProperty": {"toMaxSteerAngleDurationPercent": 1})",
+         {}},
+        {"EnemyCarSetting",
+         R"("speedProperty": {"startForwardSpeed": 0, "catchUpPlayerForwardSpeed": -1})",
+         {file + "speedProperty/startForwardSpeed: 0 is not above 0 (the speed of the escape at "
+                 "the start, in units/s)",
+          file + "speedProperty/catchUpPlayerForwardSpeed: -1 is not above 0 (the speed of "
+                 "falling back to a player left behind, in units/s)"}},
+        // A range upside down: the enemy would flee fastest with the player close behind.
+        {"EnemyCarSetting",
+         R"("speedProperty": {"minForwardSpeed": 56, "maxForwardSpeed": 52})",
+         {file + "speedProperty/minForwardSpeed: 56 is above maxForwardSpeed 52"}},
+        {"EnemyCarSetting",
+         R"("speedProperty": {"minForwardSpeed": 0},
+            "collideByPlayerProperty": {"toMaxSteerAngleDurationPercent": 1.5})",
+         {file + "speedProperty/minForwardSpeed: 0 is not above 0 (the speed with the player "
+                 "close behind, in units/s)",
+          file + "collideByPlayerProperty/toMaxSteerAngleDurationPercent: 1.5 is outside 0..1 (a "
+                 "share of the ram's effect duration)"}},
+        {"RacingNpcCarSetting",
+         R"("speedParameter": {"normalForwardSpeed": 57}, "collideForwardSpeedDecreasePercent": 0)",
+         {}},
+        {"RacingNpcCarSetting",
+         R"("speedParameter": {"startLeadingForwardSpeed": -5, "normalForwardSpeed": 0},
+            "collideForwardSpeedDecreasePercent": -0.5)",
+         {file + "speedParameter/startLeadingForwardSpeed: -5 is not above 0 (the speed of the "
+                 "start's lead, in units/s)",
+          file + "speedParameter/normalForwardSpeed: 0 is not above 0 (the cruising speed, in "
+                 "units/s)",
+          file + "collideForwardSpeedDecreasePercent: -0.5 is outside 0..1 (a share of the speed "
+                 "a ram takes)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.data);
+        const engine::testing::TempAssetTree at;
+        at.Write("Setting/Car.asset",
+                 std::string(R"({"type": ")") + c.type + R"(", "data": {)" + c.data + "}}");
+        EXPECT_THAT(checker.Check(at.GameFolder()).problems, ElementsAreArray(c.problems));
+    }
+}
+
+// A level setting with the given hints, its enemy container naming no file (which only the
+// reference rule would report, and only with a road content folder).
+std::string LevelWithHints(int hints, bool emptyContent = false) {
+    std::string list;
+    for (int i = 0; i < hints; ++i) {
+        list += std::string(i == 0 ? "" : ", ") + R"({"hintTitle": "Tip", "hintContent": ")" +
+                (emptyContent ? "" : "Steer") + R"("})";
+    }
+    return R"({"type": "LevelContentSetting", "data": {"sceneName": "Level/Meadow",
+               "enemyCarContentConfig": {"containerId": 501}, "uiHintList": [)" +
+           list + "]}}";
+}
+
+TEST_F(ContentRulesTest, EveryLevelOfThePassHasTheHintsItsTutorialShows) {
+    const std::string prefix = "Assets/Game/Setting/LevelSettings/";
+    const std::string setting = "Assets/Game/Setting/GameSetting.asset";
+    struct Case {
+        const char* name;
+        // Hints of levels 1 to 4; a level of -1 has no setting file.
+        std::vector<int> hints;
+        std::vector<std::string> problems;
+        bool emptyContent = false;
+    };
+    // Three levels a pass: level 1 stops time, 2 is the race, 3 brings the obstacles.
+    const std::vector<Case> cases = {
+        {"enough everywhere", {2, 1, 2, -1}, {}},
+        {"more than enough", {3, 2, 2, -1}, {}},
+        {"the time stop's hint missing",
+         {1, 1, 2, -1},
+         {prefix +
+          "1.asset: /data/uiHintList: holds 1 hint, but level 1's tutorial shows 2: the "
+          "tip pop-up and the time stop's pop-up (" +
+          setting + " /data/timeStopNormalLevel)"}},
+        {"the race without a hint",
+         {2, 0, 2, -1},
+         {prefix + "2.asset: /data/uiHintList: holds 0 hints, but level 2's tutorial shows 1: the "
+                   "race tutorial pop-up"}},
+        {"the obstacle level with one hint",
+         {2, 1, 1, -1},
+         {prefix +
+          "3.asset: /data/uiHintList: holds 1 hint, but level 3's tutorial shows 2: the "
+          "obstacle pop-up and the tip pop-up (" +
+          setting + " /data/barriadesNormalLevel)"}},
+        // Past the pass the tutorial is over.
+        {"a level after the pass without hints", {2, 1, 2, 0}, {}},
+        // The level count rule names the missing file.
+        {"a level without a setting",
+         {2, -1, 2, -1},
+         {setting + ": /data/maxLevelCount: 3 levels make a pass, but level 2 has no level "
+                    "setting (Assets/Game/Setting/LevelSettings/<level>.asset)"}},
+        {"hints without text",
+         {2, 1, 2, -1},
+         {prefix + "1.asset: /data/uiHintList/0/hintContent: is empty, but level 1's tutorial "
+                   "shows it",
+          prefix + "1.asset: /data/uiHintList/1/hintContent: is empty, but level 1's tutorial "
+                   "shows it",
+          prefix + "2.asset: /data/uiHintList/0/hintContent: is empty, but level 2's tutorial "
+                   "shows it",
+          prefix + "3.asset: /data/uiHintList/0/hintContent: is empty, but level 3's tutorial "
+                   "shows it",
+          prefix + "3.asset: /data/uiHintList/1/hintContent: is empty, but level 3's tutorial "
+                   "shows it"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::testing::TempAssetTree at;
+        at.Write("Setting/GameSetting.asset",
+                 R"({"type": "GameSetting", "data": {"maxLevelCount": 3, "raceLevel": 2,
+                     "barriadesNormalLevel": 3, "timeStopNormalLevel": 1}})");
+        for (std::size_t i = 0; i < c.hints.size(); ++i) {
+            if (c.hints[i] >= 0) {
+                at.Write("Setting/LevelSettings/" + std::to_string(i + 1) + ".asset",
+                         LevelWithHints(c.hints[i], c.emptyContent));
+            }
+        }
+        EXPECT_THAT(checker.Check(at.GameFolder()).problems, ElementsAreArray(c.problems));
+    }
+}
+
+TEST_F(ContentRulesTest, EveryLevelCanEndWithACrashedChaseOrAFinishLine) {
+    const std::string file = "Assets/Game/Setting/LevelSettings/1.asset: /data/";
+    // 501 holds enemy cars, 601 racing opponents, 401 plain road content, 701 the finish line;
+    // 702 a finish line that is no trigger, 703 a trigger on the road layer.
+    const auto finish = [](bool trigger, int layer) {
+        return R"({"name": "Finish", "components": [{"type": "RoadContentContainerEntity"}],
+                   "children": [{"name": "Line", "layer": )" +
+               std::to_string(layer) + R"(, "components": [{"type": "BoxCollider", "isTrigger": )" +
+               (trigger ? "true" : "false") + "}]}]}";
+    };
+    struct Case {
+        const char* name;
+        // The level's data.
+        std::string data;
+        std::vector<std::string> problems;
+    };
+    const std::string race =
+        R"("infinityLevel": false, "enemyCarContentConfig": {"containerId": 601})";
+    const std::vector<Case> cases = {
+        {"a chase", R"("enemyCarContentConfig": {"containerId": 501})", {}},
+        // Enemy cars make the road content repeat whatever the flag says.
+        {"a chase not marked repeating",
+         R"("infinityLevel": false, "enemyCarContentConfig": {"containerId": 501})",
+         {}},
+        {"a race ending with the finish line",
+         race + R"(, "segmentContentConfigs": [{"containerId": 401}, {"containerId": 701}])",
+         {}},
+        {"a race without opponents",
+         R"("infinityLevel": false, "segmentContentConfigs": [{"containerId": 701}])",
+         {}},
+        {"a race whose finish line is not last",
+         race + R"(, "segmentContentConfigs": [{"containerId": 701}, {"containerId": 401}])",
+         {file + "segmentContentConfigs/1/containerId: 401 holds no finish line (a trigger on the "
+                 "finish line layer), but it is the last road content of a race level"}},
+        {"a race without road content",
+         race,
+         {file + "segmentContentConfigs: is empty, but a race level's road content must end "
+                 "with a finish line container"}},
+        {"a finish line that stops cars instead",
+         race + R"(, "segmentContentConfigs": [{"containerId": 702}])",
+         {file + "segmentContentConfigs/0/containerId: 702 holds no finish line (a trigger on the "
+                 "finish line layer), but it is the last road content of a race level"}},
+        {"a finish trigger on the road layer",
+         race + R"(, "segmentContentConfigs": [{"containerId": 703}])",
+         {file + "segmentContentConfigs/0/containerId: 703 holds no finish line (a trigger on the "
+                 "finish line layer), but it is the last road content of a race level"}},
+        {"a repeating level without a target",
+         R"("segmentContentConfigs": [{"containerId": 401}])",
+         {file + "enemyCarContentConfig/containerId: 0 names no target container, but the level "
+                 "repeats its road content (/data/infinityLevel) and such a chase ends only when "
+                 "its enemy cars crash"}},
+        {"a repeating level racing opponents",
+         R"("enemyCarContentConfig": {"containerId": 601}, "segmentContentConfigs": [{"containerId": 701}])",
+         {file + "enemyCarContentConfig/containerId: 601 holds no enemy cars, but the level "
+                 "repeats its road content (/data/infinityLevel) and such a chase ends only when "
+                 "its enemy cars crash"}},
+        // The reference rule names the missing container; this rule has nothing to add.
+        {"a target container that is not there",
+         R"("enemyCarContentConfig": {"containerId": 599})",
+         {file + "enemyCarContentConfig/containerId: 599 names no content container (no "
+                 "Assets/Game/Entity/RoadContent/599.prefab)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::testing::TempAssetTree at;
+        at.Write("Entity/RoadContent/501.prefab",
+                 R"({"name": "Enemies", "components": [{"type": "RoadContentContainerEntity"}],
+                     "children": [{"name": "Cars", "components": [{"type": "EnemyCarElement"}]}]})");
+        at.Write("Entity/RoadContent/601.prefab",
+                 R"({"name": "Racers", "components": [{"type": "RoadContentContainerEntity"}],
+                     "children": [{"name": "Cars", "components": [{"type": "RacingNpcCarElement"}]}]})");
+        at.Write("Entity/RoadContent/401.prefab",
+                 R"({"name": "Plain", "components": [{"type": "RoadContentContainerEntity"}]})");
+        at.Write("Entity/RoadContent/701.prefab", finish(true, GameLayer::FinishLine));
+        at.Write("Entity/RoadContent/702.prefab", finish(false, GameLayer::FinishLine));
+        at.Write("Entity/RoadContent/703.prefab", finish(true, GameLayer::Road));
+        at.Write("Setting/LevelSettings/1.asset",
+                 R"({"type": "LevelContentSetting", "data": {)" + c.data + "}}");
+        EXPECT_THAT(checker.Check(at.GameFolder()).problems, ElementsAreArray(c.problems));
+    }
+}
+
+// The shipped levels, cars and containers, each case breaking one file of a copy.
+TEST_F(ContentRulesTest, BrokenCopiesOfTheShippedLevelsAreNamedByTheirPlayRules) {
+    const fs::path shipped = fs::path(LANECHASE_SOURCE_ROOT) / "assets/Game";
+    const std::string levels = "Assets/Game/Setting/LevelSettings/";
+    struct Case {
+        const char* name;
+        const char* file;
+        void (*edit)(engine::Json&);
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {"the obstacle level loses its second hint",
+         "Setting/LevelSettings/3.asset",
+         [](engine::Json& j) { j["data"]["uiHintList"].erase(1); },
+         {levels + "3.asset: /data/uiHintList: holds 1 hint, but level 3's tutorial shows 2: the "
+                   "obstacle pop-up and the tip pop-up (Assets/Game/Setting/GameSetting.asset "
+                   "/data/barriadesNormalLevel)"}},
+        {"a later level without its tip",
+         "Setting/LevelSettings/12.asset",
+         [](engine::Json& j) { j["data"]["uiHintList"] = engine::Json::array(); },
+         {levels + "12.asset: /data/uiHintList: holds 0 hints, but level 12's tutorial shows 1: "
+                   "the tip pop-up"}},
+        {"the first race without its finish line",
+         "Setting/LevelSettings/2.asset",
+         [](engine::Json& j) { j["data"]["segmentContentConfigs"].erase(19); },
+         {levels + "2.asset: /data/segmentContentConfigs/18/containerId: 301 holds no finish line "
+                   "(a trigger on the finish line layer), but it is the last road content of a "
+                   "race level"}},
+        {"a chase whose target is traffic",
+         "Setting/LevelSettings/5.asset",
+         [](engine::Json& j) { j["data"]["enemyCarContentConfig"]["containerId"] = 401; },
+         {levels + "5.asset: /data/enemyCarContentConfig/containerId: 401 holds no enemy cars, "
+                   "but the level repeats its road content (/data/infinityLevel) and such a "
+                   "chase ends only when its enemy cars crash"}},
+        {"a standing opponent",
+         "Setting/CarSettings/RacingNpcCarSettingRapid.asset",
+         [](engine::Json& j) { j["data"]["speedParameter"]["normalForwardSpeed"] = 0; },
+         {"Assets/Game/Setting/CarSettings/RacingNpcCarSettingRapid.asset: "
+          "/data/speedParameter/normalForwardSpeed: 0 is not above 0 (the cruising speed, in "
+          "units/s)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::testing::TempAssetTree copy;
+        fs::copy(shipped / "Setting", copy.GameFolder() / "Setting", fs::copy_options::recursive);
+        // The sound set in Setting names its clips.
+        fs::copy(shipped / "Sound", copy.GameFolder() / "Sound", fs::copy_options::recursive);
+        fs::create_directories(copy.GameFolder() / "Entity");
+        fs::copy(shipped / "Entity/RoadContent", copy.GameFolder() / "Entity/RoadContent",
+                 fs::copy_options::recursive);
+        const fs::path path = copy.GameFolder() / c.file;
+        engine::Json json;
+        {
+            std::ifstream in(path);
+            json = engine::Json::parse(in);
+        }
+        c.edit(json);
+        std::ofstream(path) << json.dump(2);
+        EXPECT_THAT(checker.Check(copy.GameFolder()).problems, ElementsAreArray(c.problems));
+    }
 }
 
 }  // namespace

@@ -142,8 +142,8 @@ TEST_P(StartUpFailureTest, TheGameStopsOnTheErrorScreenNamingTheFileAndTheProble
 }
 
 const FailureCase kCases[] = {
-    {"a level without settings", R"({"level": 4, "coin": 120})", nullptr, nullptr,
-     "无法载入Assets/Game/Setting/LevelSettings/4.asset: no such file (", false},
+    {"a level without settings", R"({"level": 21, "coin": 120})", nullptr, nullptr,
+     "无法载入Assets/Game/Setting/LevelSettings/21.asset: no such file (", false},
     {"a broken level setting", R"({"coin": 120})", "Setting/LevelSettings/1.asset",
      R"({"type": "LevelContentSetting", "data": {"mainRoadIds": "1, 2"}})",
      "无法载入Assets/Game/Setting/LevelSettings/1.asset: /data/mainRoadIds: expected an array",

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/assets/ContentChecker.h"
 #include "game/boot/ContentTypes.h"
 #include "game/data/AdvertisementSetting.h"
 #include "game/data/CarControlSetting.h"
+#include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/QualitySetting.h"
 #include "game/data/ReportSetting.h"
@@ -36,10 +38,36 @@ protected:
     }
 };
 
+// Past the last level the content level goes back to GameDataSystem::kLoopStartLevel while
+// currentLevel keeps counting, and every level of the loop has its shipped setting.
+TEST_F(SettingShippedAssetsTest, PastTheLastLevelThePassLoopsThroughShippedLevels) {
+    GameDataSystem* data = CreateDataSystem();
+    ASSERT_EQ(Run(SettingUtility::LoadSettingsAsync())->ErrorMessage(), "");
+    const int last = SettingUtility::GameSetting()->MAXLevelCount();
+    std::map<int, int> contentLevel{{1, data->Level()}};
+    for (int currentLevel = 2; currentLevel <= 2 * last + 5; ++currentLevel) {
+        data->IncreaseLevel();
+        ASSERT_EQ(data->CurrentLevel(), currentLevel);
+        contentLevel[currentLevel] = data->Level();
+    }
+    EXPECT_EQ(contentLevel[last], last);
+    EXPECT_EQ(contentLevel[last + 1], GameDataSystem::kLoopStartLevel);
+    EXPECT_EQ(contentLevel[last + 5], GameDataSystem::kLoopStartLevel + 4);
+    const int loop = last - GameDataSystem::kLoopStartLevel + 1;
+    EXPECT_EQ(contentLevel[last + loop], last);
+    EXPECT_EQ(contentLevel[last + loop + 1], GameDataSystem::kLoopStartLevel);
+    const fs::path folder = fs::path(LANECHASE_SOURCE_ROOT) / "assets/Game/Setting/LevelSettings";
+    for (const auto& [currentLevel, level] : contentLevel) {
+        SCOPED_TRACE("level " + std::to_string(currentLevel));
+        EXPECT_TRUE(fs::is_regular_file(folder / (std::to_string(level) + ".asset")));
+    }
+    data->ClearSaveData();
+}
+
 TEST_F(SettingShippedAssetsTest, GameSettingMakesAPlayableFirstPass) {
     const GameSetting& s = *SettingUtility::GameSetting();
     // One pass plays every level there is content for.
-    EXPECT_EQ(s.MAXLevelCount(), 3);
+    EXPECT_EQ(s.MAXLevelCount(), 20);
     EXPECT_EQ(s.LevelToShowUpgrade(), 3);
     // The special levels are taught inside the guided levels and before the loop starts.
     const auto guided = [&](int level) {

@@ -101,6 +101,18 @@ TEST_F(EnemyCarPathFinderTest, ACarBoxedInSidewaysWaitsInsteadOfReportingBrokenC
     EXPECT_EQ(LaneState(car)->TargetLaneIndex(), 2);
 }
 
+TEST_F(EnemyCarPathFinderTest, ACarWedgedBetweenItsNeighbourLanesObstaclesWaitsToo) {
+    // Shoved up against a roadblock in its own lane with the neighbour lanes closed beside it:
+    // its own lane is in reach, no other is, and still the content leaves lanes open.
+    EnemyCarEntity* car = AddEnemy(kLaneX[2]);
+    AddBox("Left", GameLayer::StaticRoadObstacle, {kLaneX[1], 0.7f, 0.0f}, {3.4f, 1.4f, 6.0f});
+    AddBox("Right", GameLayer::StaticRoadObstacle, {kLaneX[3], 0.7f, 0.0f}, {3.4f, 1.4f, 6.0f});
+    AddLaneBoxes({{2}});
+    AddFinder(car);
+    EXPECT_NO_THROW(Step(car));
+    EXPECT_EQ(LaneState(car)->TargetLaneIndex(), 2);
+}
+
 TEST_F(EnemyCarPathFinderTest, ACarOnItsWayToALaneDoesNotDodgeButOneInItsLaneDodgesAtOnce) {
     EnemyCarEntity* car = AddEnemy(kLaneX[2]);
     AddLaneBoxes({{2}});
