@@ -27,6 +27,11 @@ class JudgeTest(unittest.TestCase):
             (1, "lanechase: level 1: every enemy car crashed after 32.8 s of race time\n"
                 "lanechase: level 1 (chase): paid 51 coins, 51 in all\n"
                 "lanechase: 3 enemy cars crashed\n", "won", "32.8", "3 crashed", "51", "51"),
+            # The evaluation line as the launcher prints it, with the next level's after it.
+            (2, "lanechase: level 2: the race finished after 37.2 s of race time, in place 1\n"
+                "lanechase: level 1 (chase, 38.6 s): paid 102 coins, 102 in all\n"
+                "lanechase: level 2 (race, 37.3 s): paid 128 coins, 230 in all\n",
+             "finished", "37.2", "place 1", "128", "230"),
             # Past the pass the launcher names the looped content level.
             (21, "lanechase: level 5: every enemy car crashed after 50.0 s of race time\n",
              "won", "50.0", "? crashed", "", "7"),

@@ -907,7 +907,9 @@ def levels():
                             "your rivals.", "boost strips", "#2FD4FFFF")]}})
     write(ROOT + "/Setting/LevelSettings/3.asset", {"type": "LevelContentSetting", "data": {
         "sceneName": "Level/Meadow", "mainRoadIds": [3, 1, 2],
-        "enemyCarContentConfig": cfg(60, 501),
+        # The enemies start further off than in level 1: with the first Damage upgrade the
+        # chase was over in under 30 s.
+        "enemyCarContentConfig": cfg(110, 501),
         "segmentContentConfigs": [cfg(120, 401), cfg(100, 101), cfg(90, 301), cfg(100, 402),
                                   cfg(100, 102), cfg(90, 201), cfg(100, 403), cfg(100, 103),
                                   cfg(90, 302)],
