@@ -299,6 +299,16 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
         actions.RunRegistered();
         ++frames;
     }
+    if (frames > 0) {
+        // What the frame budget is held to: the scene's draws (shadow map included) plus the
+        // particles' and the UI's.
+        const engine::RenderStats& stats = renderer->Stats();
+        out << "lanechase: the last frame made "
+            << stats.drawCalls + particleRenderer->DrawCalls() + uiRenderer->DrawCalls()
+            << " draw calls (scene " << stats.drawCalls << ", of them shadow "
+            << stats.shadowDrawCalls << "; particles " << particleRenderer->DrawCalls() << "; UI "
+            << uiRenderer->DrawCalls() << ")\n";
+    }
     EndRun();
     // GL objects go before the context they live in, the UI's before the renderer's.
     uiRenderer.reset();

@@ -184,10 +184,8 @@ void RunLevel(benchmark::State& state, LevelKind kind, int level) {
     std::fprintf(stderr, "bench_level: level %d (%s): %lld allocations in %lld steady frames\n",
                  level, KindName(kind), allocations, frames);
     bench::PrintTraces();
+    // The figures above still print; the run fails at its end.
     steadyFrameAllocated = true;
-    state.SkipWithError(("a steady frame allocated (" + std::to_string(allocations) + " times in " +
-                         std::to_string(frames) + " frames)")
-                            .c_str());
 }
 
 // Measures one level in this process; the exit code for the child that runs it.
