@@ -54,6 +54,9 @@ const char* KindName(LevelKind kind) {
 
 // Set by a measurement whose steady frames allocated; main then fails the run.
 bool steadyFrameAllocated = false;
+// "--trace": the measured frames themselves are traced (their timing then means nothing), so
+// every allocation of the measurement is named, not only those of the frames after it.
+bool traceMeasuredFrames = false;
 
 // Boots the shipped game into a throw-away save folder and lets the autopilot play the given
 // level until its race has had its first touch and runs at full speed.
@@ -151,6 +154,9 @@ void RunLevel(benchmark::State& state, LevelKind kind, int level) {
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
     physics.ResetQueryCounts();
     long long frames = 0;
+    if (traceMeasuredFrames) {
+        bench::StartTracing();
+    }
     const long long before = bench::allocationCount.load();
     for (auto _ : state) {
         loop.RunFrame(kFrame);
@@ -175,10 +181,12 @@ void RunLevel(benchmark::State& state, LevelKind kind, int level) {
     if (allocations == 0) {
         return;
     }
-    // Played again with tracing on, outside the timing, to name the code that allocated.
-    bench::StartTracing();
-    for (int i = 0; i < kTracedFrames; ++i) {
-        loop.RunFrame(kFrame);
+    // Played on with tracing on, outside the timing, to name the code that allocated.
+    if (!traceMeasuredFrames) {
+        bench::StartTracing();
+        for (int i = 0; i < kTracedFrames; ++i) {
+            loop.RunFrame(kFrame);
+        }
     }
     bench::StopTracing();
     std::fprintf(stderr, "bench_level: level %d (%s): %lld allocations in %lld steady frames\n",
@@ -213,7 +221,8 @@ int ParseLevel(const char* text) {
 }  // namespace
 
 // "--chase-level N" (default 1) and "--race-level N" (default 2) pick the levels measured, one
-// benchmark each; "--level N" measures only level N, as a chase or a race by what it is. The
+// benchmark each; "--level N" measures only level N, as a chase or a race by what it is;
+// "--trace" names every allocation of the measured frames (and spoils their timing). The
 // other options go to the benchmark library. Each run is a fixed 25 s of play.
 int main(int argc, char** argv) {
     int chaseLevel = 1;
@@ -235,6 +244,10 @@ int main(int argc, char** argv) {
                 target = slot;
                 value = argv[i] + option.size() + 1;
             }
+        }
+        if (argument == "--trace") {
+            traceMeasuredFrames = true;
+            continue;
         }
         if (target == nullptr) {
             rest.push_back(argv[i]);
