@@ -23,7 +23,7 @@ inline std::atomic<long long> allocationCount{0};
 // call stack is kept, each distinct stack once with how often it allocated (up to kMaxTraces
 // stacks), for PrintTraces() to name the code that allocated.
 inline constexpr int kTraceDepth = 28;
-inline constexpr int kMaxTraces = 64;
+inline constexpr int kMaxTraces = 512;
 struct AllocationTrace {
     void* frames[kTraceDepth];
     int depth = 0;
