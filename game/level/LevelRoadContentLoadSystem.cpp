@@ -14,6 +14,7 @@
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntitySystem.h"
 #include "game/entity/EntityUtility.h"
+#include "game/entity/SettingAssetReference.h"
 #include "game/kernel/GameLogicException.h"
 #include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadSystem.h"
@@ -87,6 +88,7 @@ engine::Task<void> LevelRoadContentLoadSystem::LoadInitRoadContentAsync() {
 
 void LevelRoadContentLoadSystem::HoldContentTemplates() {
     ReleaseContentTemplates();
+    SettingAssetHold::BeginHold();
     const EntitySystem* entities = EntitySystem::Get();
     if (entities == nullptr || levelContentSetting_ == nullptr) {
         return;
@@ -124,6 +126,9 @@ void LevelRoadContentLoadSystem::ReleaseContentTemplates() {
         }
     }
     heldTemplates_.clear();
+    if (SettingAssetHold::Holding()) {
+        SettingAssetHold::EndHold();
+    }
 }
 
 void LevelRoadContentLoadSystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
