@@ -3,10 +3,12 @@
 #include "app/Autopilot.h"
 #include "app/KeyboardPointer.h"
 #include "app/RaceWatch.h"
+#include "app/StartupClock.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 
 #include <iomanip>
 #include <memory>
@@ -30,6 +32,9 @@
 #include "engine/ui/EventSystem.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/kernel/GameFailure.h"
+#include "game/level/LevelFirstLoadNode.h"
+#include "game/level/LevelWaitingStartNode.h"
+#include "game/procedure/GameProcedure.h"
 #include "game/utility/CommonUtility.h"
 
 namespace app {
@@ -170,7 +175,43 @@ std::unique_ptr<Autopilot> MakeAutopilot(const LaunchOptions& options) {
     return std::make_unique<Autopilot>(options.seed.value_or(0u));
 }
 
-int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot* pilot) {
+// Says once how long the start took. The first level is loaded when its load node is left
+// (level 1 then shows tutorial popups that wait for a tap); the start-up budget ends where the
+// first level waits for its start.
+class FirstInteractiveFrame {
+public:
+    void Check(std::ostream& out) {
+        const game::ProcedureNodeBase* node = game::GameProcedure::RunningNode();
+        if (node == nullptr || interactive_) {
+            return;
+        }
+        if (dynamic_cast<const game::LevelFirstLoadNode*>(node) != nullptr) {
+            sawLoad_ = true;
+        } else if (sawLoad_ && !loaded_) {
+            loaded_ = true;
+            Say(out, "first level loaded after ");
+        }
+        if (dynamic_cast<const game::LevelWaitingStartNode*>(node) != nullptr) {
+            interactive_ = true;
+            Say(out, "first interactive frame after ");
+        }
+    }
+
+private:
+    static void Say(std::ostream& out, const char* what) {
+        if (const std::optional<double> ms = MillisecondsSinceProcessStart()) {
+            out << "lanechase: " << what << std::llround(*ms) << " ms (frame "
+                << engine::Time::FrameCount() << ")\n";
+        }
+    }
+
+    bool sawLoad_ = false;
+    bool loaded_ = false;
+    bool interactive_ = false;
+};
+
+int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot* pilot,
+                std::ostream& out) {
     engine::HeadlessHost host(options.frameTime.value_or(engine::HeadlessHost::kDefaultFrameTime));
     engine::MainLoop::Instance().SetInputHook([pilot] {
         if (pilot != nullptr) {
@@ -184,8 +225,10 @@ int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot
             : static_cast<int>(
                   options.seconds.value_or(kDefaultHeadlessSeconds) / host.FrameTime() + 0.5);
     // A game that stopped on an error has nothing more to show without a screen.
+    FirstInteractiveFrame interactive;
     const int frames = host.RunUntil(
         [&] {
+            interactive.Check(out);
             actions.RunRegistered();
             return game::GameFailure::HasFailed();
         },
@@ -238,6 +281,7 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
     const double maxSeconds =
         options.seconds.value_or(offscreen && !options.frames ? kDefaultHeadlessSeconds : -1.0);
     int frames = 0;
+    FirstInteractiveFrame interactive;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!loop.QuitRequested()) {
@@ -256,8 +300,19 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
             loop.RunFrame(frames == 0 ? 1.0f / 60.0f : frameTime);
         }
         window->SwapBuffers();
+        interactive.Check(out);
         actions.RunRegistered();
         ++frames;
+    }
+    if (frames > 0) {
+        // What the frame budget is held to: the scene's draws (shadow map included) plus the
+        // particles' and the UI's.
+        const engine::RenderStats& stats = renderer->Stats();
+        out << "lanechase: the last frame made "
+            << stats.drawCalls + particleRenderer->DrawCalls() + uiRenderer->DrawCalls()
+            << " draw calls (scene " << stats.drawCalls << ", of them shadow "
+            << stats.shadowDrawCalls << "; particles " << particleRenderer->DrawCalls() << "; UI "
+            << uiRenderer->DrawCalls() << ")\n";
     }
     EndRun();
     // GL objects go before the context they live in, the UI's before the renderer's.
@@ -329,7 +384,7 @@ int RunLauncher(const LaunchOptions& options, std::ostream& out, std::ostream& e
     engine::MainLoop& loop = engine::MainLoop::Instance();
     try {
         frames = options.headless
-                     ? RunHeadless(options, actions, autopilot.get())
+                     ? RunHeadless(options, actions, autopilot.get(), out)
                      : RunWindowed(options, actions, autopilot.get(), out, err, failed);
     } catch (const std::exception& e) {
         err << "lanechase: " << e.what() << "\n";

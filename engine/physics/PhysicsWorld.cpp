@@ -53,6 +53,7 @@ void PhysicsWorld::Reset() {
     filtersDirty_ = false;
     ownersDirty_ = false;
     simulatedTime_ = 0.0;
+    queryCounts_ = QueryCounts{};
     impl_ = std::make_unique<Impl>(layerMatrix_);
     impl_->world.setGravity(ToBullet(gravity_));
 }

@@ -27,6 +27,16 @@ struct RaycastCommand;
 //   own layer for the whole body). Changes to the scene reach the simulation at the next step.
 class PhysicsWorld {
 public:
+    // Scene queries asked since the last ResetQueryCounts() (or Reset): what a frame costs in
+    // probes. Every query counts once, including one that hits nothing; a batch counts each of
+    // its rays. Queries rejected for bad input are not counted.
+    struct QueryCounts {
+        long long rays = 0;
+        long long overlaps = 0;
+        long long boxCasts = 0;
+        long long Total() const { return rays + overlaps + boxCasts; }
+    };
+
     static constexpr int kLayerCount = 32;
     static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
@@ -68,6 +78,9 @@ public:
     // hit layer b and nothing else.
     std::uint32_t LayerCollisionMask(int layer) const;
     void SetLayerCollisionMask(int layer, std::uint32_t mask);
+
+    const QueryCounts& Queries() const { return queryCounts_; }
+    void ResetQueryCounts() { queryCounts_ = QueryCounts{}; }
 
     // Enabled colliders on active objects (what the queries see).
     int ColliderCount() const;
@@ -117,6 +130,7 @@ private:
     bool filtersDirty_ = false;
     bool ownersDirty_ = false;
     double simulatedTime_ = 0.0;
+    QueryCounts queryCounts_;
 };
 
 }  // namespace engine

@@ -265,6 +265,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     RequireFinite(origin, kQuery, "origin");
     const Vector3 unit = RequireDirection(direction, kQuery);
     RequireDistance(maxDistance, kQuery);
+    ++queryCounts_.rays;
     SyncQueries();
     return CastRay(origin, unit, maxDistance, layerMask, HitsTriggers(triggers), hit);
 }
@@ -279,6 +280,7 @@ int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
     RequireFinite(center, kQuery, "center");
     RequireExtents(halfExtents, kQuery);
     RequireOrientation(orientation, kQuery);
+    ++queryCounts_.overlaps;
     SyncQueries();
     Impl& s = *impl_;
     const OrientedBox query = OrientedBox::FromPose(center, orientation, halfExtents);
@@ -302,6 +304,7 @@ int PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents,
     const Vector3 unit = RequireDirection(direction, kQuery);
     RequireOrientation(orientation, kQuery);
     RequireDistance(maxDistance, kQuery);
+    ++queryCounts_.boxCasts;
     SyncQueries();
     Impl& s = *impl_;
     const OrientedBox query = OrientedBox::FromPose(center, orientation, halfExtents);
@@ -350,6 +353,7 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands,
                         "; only the nearest hit (maxHits = 1) is supported");
         }
     }
+    queryCounts_.rays += static_cast<long long>(commands.size());
     SyncQueries();
     const bool hitTriggers = queriesHitTriggers_;
     for (std::size_t i = 0; i < commands.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +23,8 @@ struct DrawItem {
     // Overlay canvases draw after every camera, so they rank above camera canvases.
     int rank;
     int sortingOrder;
+    // Place in the hierarchy walk, which decides within one rank and sorting order.
+    std::size_t hierarchyIndex;
 };
 
 struct DrawContext {
@@ -53,7 +56,7 @@ void CollectDrawItems(const GameObject& object, DrawContext context, std::vector
         for (const auto& component : object.Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
             if (graphic != nullptr && graphic->IsActiveAndEnabled()) {
-                out.push_back(DrawItem{graphic, context.rank, context.sortingOrder});
+                out.push_back(DrawItem{graphic, context.rank, context.sortingOrder, out.size()});
             }
         }
     }
@@ -113,15 +116,25 @@ Rect Canvas::PixelRect() const {
 }
 
 void Canvas::GetScreenGraphicsInDrawOrder(std::vector<Graphic*>& out) {
-    std::vector<DrawItem> items;
+    // Kept between calls: the input and the UI pass ask every frame and must not allocate.
+    // Nothing called from here calls back into it.
+    thread_local std::vector<DrawItem> items;
+    items.clear();
     for (const auto& object : World::Instance().Objects()) {
         if (object->GetTransform().Parent() == nullptr) {
             CollectDrawItems(*object, DrawContext{}, items);
         }
     }
-    // Stable: within one rank and sorting order the hierarchy order stands.
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.rank != b.rank ? a.rank < b.rank : a.sortingOrder < b.sortingOrder;
+    // Within one rank and sorting order the hierarchy order stands (std::stable_sort would
+    // take a temporary buffer from the heap on every call).
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.rank != b.rank) {
+            return a.rank < b.rank;
+        }
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder < b.sortingOrder;
+        }
+        return a.hierarchyIndex < b.hierarchyIndex;
     });
     out.clear();
     out.reserve(items.size());

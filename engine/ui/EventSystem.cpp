@@ -136,7 +136,9 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
 
 void EventSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
-    std::vector<Graphic*> graphics;
+    // Reused: the pointer is cast into the canvases on every input. Graphic::Raycast and the
+    // group checks never come back here.
+    thread_local std::vector<Graphic*> graphics;
     Canvas::GetScreenGraphicsInDrawOrder(graphics);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* graphic = *it;
@@ -153,7 +155,7 @@ void EventSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResu
 }
 
 RaycastResult EventSystem::Raycast(const Vector2& screenPoint) {
-    std::vector<RaycastResult> results;
+    thread_local std::vector<RaycastResult> results;
     RaycastAll(screenPoint, results);
     return results.empty() ? RaycastResult{} : results.front();
 }

@@ -18,16 +18,16 @@ bool EventTrigger::HasEntry(EventTriggerType type) const {
 
 bool EventTrigger::OnEvent(EventTriggerType type, PointerEventData& eventData) {
     // Collected first: a callback may add or remove entries of this very trigger.
-    std::vector<CallbackList<PointerEventData&>> matching;
+    CallbackList<PointerEventData&>::Snapshot matching;
+    bool found = false;
     for (const Entry& entry : triggers_) {
         if (entry.eventID == type) {
-            matching.push_back(entry.callback);
+            entry.callback.Collect(matching);
+            found = true;
         }
     }
-    for (const auto& callbacks : matching) {
-        callbacks.Invoke(eventData);
-    }
-    return !matching.empty();
+    matching.Invoke(eventData);
+    return found;
 }
 
 void EventTrigger::OnPointerEnter(PointerEventData& eventData) {

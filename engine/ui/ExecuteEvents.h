@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory_resource>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -39,8 +42,13 @@ public:
         if (target == nullptr) {
             return false;
         }
-        // Collected first: a handler may add components to its object.
-        std::vector<Component*> handlers;
+        // Collected first: a handler may add components to its object. The list lives on the
+        // stack (the heap only past kInlineHandlers), since events are sent every frame and a
+        // handler may send events of its own.
+        alignas(Component*) std::array<std::byte, kInlineHandlers * sizeof(Component*)> storage;
+        std::pmr::monotonic_buffer_resource arena(storage.data(), storage.size());
+        std::pmr::vector<Component*> handlers(&arena);
+        handlers.reserve(kInlineHandlers);
         for (const auto& component : target->Components()) {
             if (dynamic_cast<Handler*>(component.get()) != nullptr && IsActiveHandler(*component)) {
                 handlers.push_back(component.get());
@@ -93,6 +101,9 @@ public:
                                         PointerEventData& data);
 
 private:
+    // Handlers of one kind on one object that are collected without touching the heap.
+    static constexpr std::size_t kInlineHandlers = 8;
+
     ExecuteEvents() = delete;
     static void ReportHandlerError(const GameObject& target, EventTriggerType type,
                                    const char* message);

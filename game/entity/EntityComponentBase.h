@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "engine/core/RecyclingPool.h"
 
 #include "framework/core/ReferencePool.h"
 #include "framework/event/EventHandler.h"
@@ -33,6 +36,14 @@ public:
     using EventHandler = framework::EventHandler<framework::GameEventArgs>;
 
     ~EntityComponentBase() override = default;
+
+    // Components are made and dropped all through a level (a car's state changes swap them),
+    // so their memory recycles by size instead of going back to the heap. The virtual
+    // destructor makes delete pass the whole object's size.
+    static void* operator new(std::size_t size) { return engine::RecyclingPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        engine::RecyclingPool::Free(block, size);
+    }
 
     virtual std::int32_t ID() const = 0;
     virtual std::int32_t Priority() const { return EntityComponentPriority::Common; }

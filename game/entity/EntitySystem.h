@@ -47,6 +47,11 @@ public:
 
     EntitySystem();
 
+    // The asset path a show request for entityAssetPath loads (through the resolver in use).
+    std::string ResolveEntityAssetPath(const std::string& entityAssetPath) const {
+        return resolver_(entityAssetPath);
+    }
+
     // Returns the new id. The manager's errors (unknown group, no resource loader) propagate;
     // the id is used up then. Throws GameLogicException when there is no entity manager.
     std::int32_t ShowEntity(const std::string& entityAssetPath, const std::string& groupName,

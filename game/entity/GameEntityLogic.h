@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/NativeArray.h"
+#include "engine/core/RecyclingPool.h"
 #include "framework/entity/EntityLogic.h"
 #include "framework/event/EventPool.h"
 #include "framework/event/GameEventArgs.h"
@@ -109,7 +110,9 @@ protected:
 private:
     using ComponentAction = void (*)(EntityComponentBase& component, float elapseSeconds,
                                      float realElapseSeconds);
-    using ComponentList = std::list<EntityComponentBase*>;
+    // Nodes recycle: cars gain and lose components all through a level.
+    using ComponentList =
+        std::list<EntityComponentBase*, engine::RecyclingAllocator<EntityComponentBase*>>;
     class CallScope;
 
     // Made once and shared by every entity, so a walk needs no closure.
@@ -131,7 +134,10 @@ private:
     EntityNativeArrayPool& NativeArrayPool();
 
     ComponentList runningComponentLinkList_;
-    std::unordered_map<std::int32_t, EntityComponentBase*> componentDic_;
+    std::unordered_map<
+        std::int32_t, EntityComponentBase*, std::hash<std::int32_t>, std::equal_to<std::int32_t>,
+        engine::RecyclingAllocator<std::pair<const std::int32_t, EntityComponentBase*>>>
+        componentDic_;
     // Components out of the list that still wait to be disposed: the whole list after
     // RemoveAllComponents inside a component's call, and components added while hidden.
     ComponentList retiredComponents_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -23,6 +24,20 @@ void Release(engine::RecordAsset& asset);
 [[noreturn]] void ThrowWrongType(engine::RecordAsset& asset, const std::type_info& wanted,
                                  const std::string& ownerName);
 }  // namespace setting_reference_detail
+
+// While a level is loaded its entities' settings assets stay in the asset database: a car
+// made mid-race (a pool growing) would otherwise read and parse its settings file again.
+// Between BeginHold and EndHold every settings asset a reference reads keeps one reference,
+// given back by EndHold. Outside a hold an asset is released at once, as before.
+struct SettingAssetHold {
+    static void BeginHold();
+    static void EndHold();
+    static bool Holding();
+    // Assets kept by the hold under way.
+    static std::size_t HeldCount();
+
+    SettingAssetHold() = delete;
+};
 
 // A template field naming a settings asset ("Assets/Game/Setting/....asset") that holds a T.
 // The record is read the first time it is asked for and kept as a copy, so the entity never

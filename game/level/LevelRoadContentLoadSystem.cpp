@@ -1,14 +1,20 @@
 #include "game/level/LevelRoadContentLoadSystem.h"
 
+#include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Template.h"
 #include "engine/scene/Transform.h"
 #include "game/car/AiCarElement.h"
 #include "game/data/LevelContentSetting.h"
 #include "game/data/LevelContentSettingSystem.h"
 #include "game/entity/EntityGroupName.h"
+#include "game/entity/EntitySystem.h"
 #include "game/entity/EntityUtility.h"
+#include "game/entity/SettingAssetReference.h"
 #include "game/kernel/GameLogicException.h"
 #include "game/road/RoadContentContainerEntity.h"
 #include "game/road/RoadSystem.h"
@@ -27,6 +33,7 @@ engine::Task<void> LevelRoadContentLoadSystem::LoadInitRoadContentAsync() {
         throw GameLogicException("需要先载入道路和关卡配置,才能载入道路内容");
     }
     isLoading_ = true;
+    HoldContentTemplates();
 
     const LevelContentSetting::RoadSegmentContentConfig& target =
         levelContentSetting_->EnemyCarContentConfig();
@@ -76,6 +83,51 @@ engine::Task<void> LevelRoadContentLoadSystem::LoadInitRoadContentAsync() {
             isLoading_ = false;
             co_return;
         }
+    }
+}
+
+void LevelRoadContentLoadSystem::HoldContentTemplates() {
+    ReleaseContentTemplates();
+    SettingAssetHold::BeginHold();
+    const EntitySystem* entities = EntitySystem::Get();
+    if (entities == nullptr || levelContentSetting_ == nullptr) {
+        return;
+    }
+    std::vector<std::int32_t> ids;
+    if (levelContentSetting_->EnemyCarContentConfig().ContainerId() > 0) {
+        ids.push_back(levelContentSetting_->EnemyCarContentConfig().ContainerId());
+    }
+    for (const auto& config : levelContentSetting_->SegmentContentConfigs()) {
+        if (config.ContainerId() > 0 &&
+            std::find(ids.begin(), ids.end(), config.ContainerId()) == ids.end()) {
+            ids.push_back(config.ContainerId());
+        }
+    }
+    engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
+    for (const std::int32_t id : ids) {
+        std::string path = entities->ResolveEntityAssetPath(ContentTemplatePath(id));
+        try {
+            assets.LoadAssetNow(path, engine::Template::StaticType());
+            heldTemplates_.push_back(std::move(path));
+        } catch (const std::exception&) {
+            // Not held: showing the container reports the broken file when it comes to it.
+        }
+    }
+}
+
+void LevelRoadContentLoadSystem::ReleaseContentTemplates() {
+    engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
+    for (const std::string& path : heldTemplates_) {
+        // Gone already when the database was reset under the level.
+        if (assets.IsLoaded(path, engine::Template::StaticType())) {
+            engine::Asset* asset = assets.LoadAssetNow(path, engine::Template::StaticType());
+            assets.UnloadAsset(asset);
+            assets.UnloadAsset(asset);
+        }
+    }
+    heldTemplates_.clear();
+    if (SettingAssetHold::Holding()) {
+        SettingAssetHold::EndHold();
     }
 }
 
@@ -165,6 +217,7 @@ void LevelRoadContentLoadSystem::OnDisable() {
         EntityUtility::HideEntity(targetCarContainer_);
         targetCarContainer_ = nullptr;
     }
+    ReleaseContentTemplates();
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <list>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/math/MathTypes.h"
@@ -48,6 +50,8 @@ private:
     void TryLoadNewContentUpdate();
     void TryUnloadContentUpdate();
     void OnContentShown(GameEntityLogic* entity);
+    void HoldContentTemplates();
+    void ReleaseContentTemplates();
     // After a placement: wrap the index when the list repeats, else mark the content done.
     // False when the content is done.
     bool AdvanceAfterPlacement();
@@ -64,6 +68,11 @@ private:
     bool haveEnemyCars_ = false;
     bool haveRacingNpcCars_ = false;
     engine::Vector3 pendingPosition_{0.0f};
+    // The templates of every container the level names, held from its load to its unload: a
+    // container first placed mid-race would otherwise read and parse its file during play,
+    // and one whose pooled instances expired would read it again.
+    // Kept by path: the database may have been reset under the level (tests).
+    std::vector<std::string> heldTemplates_;
     // A container that arrives after the system is gone is hidden again, not placed.
     LifeToken life_;
 };

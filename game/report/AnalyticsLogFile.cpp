@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +28,12 @@ AnalyticsLogFile::~AnalyticsLogFile() {
     Close();
 }
 
-std::string AnalyticsLogFile::FormatTime(std::chrono::system_clock::time_point time) {
+namespace {
+
+constexpr std::size_t kTimeTextSize = 32;
+
+// Writes the time text into text (at least kTimeTextSize characters); returns its length.
+std::size_t WriteTime(std::chrono::system_clock::time_point time, char* text) {
     const auto milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
     // Floor division, so times before 1970 still get a millisecond part of 0..999.
@@ -39,28 +46,155 @@ std::string AnalyticsLogFile::FormatTime(std::chrono::system_clock::time_point t
     const std::time_t whole = static_cast<std::time_t>(seconds);
     std::tm utc{};
     ::gmtime_r(&whole, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(rest));
-    return text;
+    const int length = std::snprintf(text, kTimeTextSize, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
+                                     utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                                     utc.tm_min, utc.tm_sec, static_cast<int>(rest));
+    return length > 0 ? std::min(static_cast<std::size_t>(length), kTimeTextSize - 1) : 0;
+}
+
+// Well-formed UTF-8 as Unicode defines it (no overlong forms, surrogates or code points past
+// U+10FFFF): exactly the texts the JSON library writes through unchanged.
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + length > n) {
+            return false;
+        }
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high) {
+            return false;
+        }
+        for (std::size_t k = 2; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < 0x80 || next > 0xBF) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A JSON string as the JSON library's compact dump writes it for valid UTF-8.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out.push_back('"');
+    for (const char ch : text) {
+        switch (ch) {
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            default:
+                if (static_cast<unsigned char>(ch) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                                  static_cast<unsigned>(static_cast<unsigned char>(ch)));
+                    out.append(escaped);
+                } else {
+                    out.push_back(ch);
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+}  // namespace
+
+std::string AnalyticsLogFile::FormatTime(std::chrono::system_clock::time_point time) {
+    char text[kTimeTextSize];
+    return std::string(text, WriteTime(time, text));
 }
 
 std::string AnalyticsLogFile::FormatLine(std::string_view service, const std::string& eventName,
                                          const ReportParameters& parameters,
                                          std::chrono::system_clock::time_point time) {
+    std::string line;
+    AppendLine(line, service, eventName, parameters, time);
+    return line;
+}
+
+void AnalyticsLogFile::AppendLine(std::string& out, std::string_view service,
+                                  std::string_view eventName, const ReportParameters& parameters,
+                                  std::chrono::system_clock::time_point time) {
+    bool valid = IsValidUtf8(service) && IsValidUtf8(eventName);
+    for (const auto& [key, value] : parameters.Entries()) {
+        valid = valid && IsValidUtf8(key) && IsValidUtf8(value);
+    }
+    char timeText[kTimeTextSize];
+    const std::string_view timeView(timeText, WriteTime(time, timeText));
+    if (valid) {
+        out.append("{\"service\":");
+        AppendJsonString(out, service);
+        out.append(",\"event\":");
+        AppendJsonString(out, eventName);
+        out.append(",\"params\":{");
+        bool first = true;
+        for (const auto& [key, value] : parameters.Entries()) {
+            if (!first) {
+                out.push_back(',');
+            }
+            first = false;
+            AppendJsonString(out, key);
+            out.push_back(':');
+            AppendJsonString(out, value);
+        }
+        out.append("},\"time\":");
+        AppendJsonString(out, timeView);
+        out.append("}\n");
+        return;
+    }
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters.Entries()) {
         params[key] = value;
     }
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["service"] = std::string(service);
-    line["event"] = eventName;
+    line["event"] = std::string(eventName);
     line["params"] = std::move(params);
-    line["time"] = FormatTime(time);
+    line["time"] = std::string(timeView);
     // A text that is not UTF-8 (a variant name from an old save) gets replacement characters
     // instead of losing the event.
-    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    out.append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    out.push_back('\n');
 }
 
 bool AnalyticsLogFile::Append(std::string_view service, const std::string& eventName,
@@ -68,7 +202,9 @@ bool AnalyticsLogFile::Append(std::string_view service, const std::string& event
     if (fd_ < 0 && !Open()) {
         return false;
     }
-    const std::string line = FormatLine(service, eventName, parameters, clock_());
+    line_.clear();
+    AppendLine(line_, service, eventName, parameters, clock_());
+    const std::string& line = line_;
     ssize_t written = -1;
     do {
         written = ::write(fd_, line.data(), line.size());

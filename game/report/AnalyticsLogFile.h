@@ -38,6 +38,11 @@ public:
     static std::string FormatLine(std::string_view service, const std::string& eventName,
                                   const ReportParameters& parameters,
                                   std::chrono::system_clock::time_point time);
+    // The same line appended to out; with out's capacity reused, a line of valid UTF-8 texts
+    // is written without touching the heap (a steering gesture reports one during play).
+    static void AppendLine(std::string& out, std::string_view service, std::string_view eventName,
+                           const ReportParameters& parameters,
+                           std::chrono::system_clock::time_point time);
     // UTC, ISO 8601, milliseconds: "2024-03-05T07:08:09.123Z".
     static std::string FormatTime(std::chrono::system_clock::time_point time);
 
@@ -48,6 +53,8 @@ private:
 
     std::string path_;
     Clock clock_;
+    // The line being written, kept for its capacity.
+    std::string line_;
     int fd_ = -1;
     bool warned_ = false;
 };

@@ -10,7 +10,7 @@ namespace game {
 EventWriter::EventWriter(const std::vector<std::unique_ptr<IReportClient>>& clients)
     : clients_(clients) {}
 
-std::string EventWriter::DeviceUniqueIdentifier() {
+const std::string& EventWriter::DeviceUniqueIdentifier() {
     return engine::Application::DeviceUniqueIdentifier();
 }
 
@@ -21,7 +21,7 @@ void EventWriter::StartWrite(std::string_view eventName) {
     }
     appsflyerValues_.Clear();
     facebookValues_.Clear();
-    const std::string deviceId = DeviceUniqueIdentifier();
+    const std::string& deviceId = DeviceUniqueIdentifier();
     for (ReportParameters* values : {&appsflyerValues_, &facebookValues_}) {
         values->Add(ReportParameterName::GameLaunchTimes,
                     ReportText::Integer(data->GameLaunchTimes()));
@@ -32,21 +32,23 @@ void EventWriter::StartWrite(std::string_view eventName) {
         values->Add(ReportParameterName::GameVariantName, data->VariantName());
         values->Add(ReportParameterName::DeviceId, deviceId);
     }
-    currentEventName_ = std::string(eventName);
+    currentEventName_.assign(eventName);
+    hasEventName_ = true;
 }
 
-void EventWriter::AddParameter(std::string_view key, std::string value) {
-    appsflyerValues_.Add(std::string(key), value);
-    facebookValues_.Add(std::string(key), std::move(value));
+void EventWriter::AddParameter(std::string_view key, std::string_view value) {
+    appsflyerValues_.Add(key, value);
+    facebookValues_.Add(key, value);
 }
 
 void EventWriter::FlushEvent() {
-    if (!currentEventName_ || currentEventName_->empty()) {
+    if (!hasEventName_ || currentEventName_.empty()) {
         throw GameLogicException("无法发送事件,没有设置事件名称");
     }
     // Forgotten even when a client throws, so the next event starts clean.
-    const std::string name = std::move(*currentEventName_);
-    currentEventName_.reset();
+    sendingEventName_.assign(currentEventName_);
+    hasEventName_ = false;
+    const std::string& name = sendingEventName_;
     for (ReportService service : {ReportService::Attribution, ReportService::Social}) {
         const ReportParameters& values =
             service == ReportService::Attribution ? appsflyerValues_ : facebookValues_;

@@ -21,14 +21,14 @@ public:
 
     // The identifier the events name the device by: the game's own device identifier, which
     // is derived from the machine's and never reveals it. Empty when the platform has none.
-    static std::string DeviceUniqueIdentifier();
+    static const std::string& DeviceUniqueIdentifier();
 
     // Clears both dictionaries, adds the five defaults from the save data to each and
     // remembers the name. Without the save-data system: GameLogicException
     // "ReportEventSystem 需要 GameDataSystem".
     void StartWrite(std::string_view eventName);
     // Adds the pair to both dictionaries; a key already there throws std::invalid_argument.
-    void AddParameter(std::string_view key, std::string value);
+    void AddParameter(std::string_view key, std::string_view value);
     // Sends the event to the attribution clients, then to the social ones, and forgets the
     // name. Without a name: GameLogicException "无法发送事件,没有设置事件名称".
     void FlushEvent();
@@ -36,13 +36,18 @@ public:
     const ReportParameters& AppsflyerValues() const { return appsflyerValues_; }
     const ReportParameters& FacebookValues() const { return facebookValues_; }
     // The name of the event being written; nothing between events.
-    const std::optional<std::string>& CurrentEventName() const { return currentEventName_; }
+    std::optional<std::string_view> CurrentEventName() const {
+        return hasEventName_ ? std::optional<std::string_view>(currentEventName_) : std::nullopt;
+    }
 
 private:
     const std::vector<std::unique_ptr<IReportClient>>& clients_;
     ReportParameters appsflyerValues_;
     ReportParameters facebookValues_;
-    std::optional<std::string> currentEventName_;
+    // Kept for their capacity: a steering gesture reports an event during play.
+    std::string currentEventName_;
+    std::string sendingEventName_;
+    bool hasEventName_ = false;
 };
 
 }  // namespace game

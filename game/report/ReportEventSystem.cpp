@@ -153,6 +153,10 @@ void ReportEventSystem::ReportGuide(int level, int step) {
 
 void ReportEventSystem::ReportLevelOperation(float time, float moveOperationScreenWidth,
                                              int level) {
+    if (levelOperations_.capacity() == levelOperations_.size()) {
+        // Grown in large steps: a record per steering gesture must not allocate every few.
+        levelOperations_.reserve(levelOperations_.size() + kLevelOperationReserve);
+    }
     levelOperations_.push_back(LevelOperation{time, moveOperationScreenWidth, level});
     eventWriter.StartWrite(ReportEventName::LevelOperation);
     eventWriter.AddParameter(Name::MoveOperationTime, Float(time));

@@ -97,6 +97,8 @@ public:
         friend bool operator==(const LevelOperation&, const LevelOperation&) = default;
     };
     void ReportLevelOperation(float time, float moveOperationScreenWidth, int level);
+    // Steering gestures the record grows by at once (a level has some dozens).
+    static constexpr std::size_t kLevelOperationReserve = 1024;
     const std::vector<LevelOperation>& LevelOperations() const { return levelOperations_; }
     // The player's finishing place (1 = first) in the race tutorial level.
     void ReportGuide3(int rank);

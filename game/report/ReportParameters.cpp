@@ -6,15 +6,22 @@
 
 namespace game {
 
-void ReportParameters::Add(std::string key, std::string value) {
+void ReportParameters::Add(std::string_view key, std::string_view value) {
     if (Find(key) != nullptr) {
-        throw std::invalid_argument("the report parameter \"" + key + "\" is already set");
+        throw std::invalid_argument("the report parameter \"" + std::string(key) +
+                                    "\" is already set");
     }
-    entries_.emplace_back(std::move(key), std::move(value));
+    if (size_ < entries_.size()) {
+        entries_[size_].first.assign(key);
+        entries_[size_].second.assign(value);
+    } else {
+        entries_.emplace_back(std::string(key), std::string(value));
+    }
+    ++size_;
 }
 
 const std::string* ReportParameters::Find(std::string_view key) const {
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : Entries()) {
         if (entry.first == key) {
             return &entry.second;
         }

@@ -6,6 +6,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/loop/MainLoop.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastCommand.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -50,6 +52,35 @@ TEST_F(PhysicsWorldTest, ResetRestoresTheDefaultSettings) {
     EXPECT_TRUE(world.GetLayerCollision(3, 9));
     EXPECT_TRUE(world.QueriesHitTriggers());
     EXPECT_EQ(world.Gravity(), PhysicsWorld::kDefaultGravity);
+}
+
+TEST_F(PhysicsWorldTest, QueriesAreCountedByKindUntilReset) {
+    MakeBox("Crate", {0, 0, 5}, {1, 1, 1});
+    PhysicsWorld& world = PhysicsWorld::Instance();
+    EXPECT_EQ(world.Queries().Total(), 0);
+    RaycastHit hit;
+    BoxCollider* overlaps[4];
+    RaycastHit casts[4];
+    // A hit and a miss count alike.
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+    Physics::OverlapBoxNonAlloc({0, 0, 5}, {1, 1, 1}, overlaps);
+    Physics::BoxCastNonAlloc({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, casts);
+    Physics::BoxCastNonAlloc({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, casts);
+    const RaycastCommand batch[3];
+    RaycastHit batchHits[3];
+    RaycastCommand::ScheduleBatch(batch, batchHits, 1).Complete();
+    // Refused input asks nothing of the world.
+    EXPECT_THROW(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit), std::invalid_argument);
+    EXPECT_EQ(world.Queries().rays, 5);
+    EXPECT_EQ(world.Queries().overlaps, 1);
+    EXPECT_EQ(world.Queries().boxCasts, 2);
+    EXPECT_EQ(world.Queries().Total(), 8);
+    world.ResetQueryCounts();
+    EXPECT_EQ(world.Queries().Total(), 0);
+    Physics::OverlapBoxNonAlloc({0, 0, 5}, {1, 1, 1}, overlaps);
+    world.Reset();
+    EXPECT_EQ(world.Queries().overlaps, 0);
 }
 
 TEST_F(PhysicsWorldTest, BadLayersAndStepsAreRefused) {

@@ -53,6 +53,35 @@ TEST_F(SettingAssetReferenceTest, AnUnusableSettingAssetIsAnErrorNamingThePathAn
     }
 }
 
+// During a level's hold a settings file is read once however many cars ask for it, and the
+// hold's end gives it back; outside a hold nothing is kept.
+TEST_F(SettingAssetReferenceTest, AHoldKeepsEachSettingsAssetReadUntilItEnds) {
+    const std::string path = WriteSetting(
+        "Held", "PlayerCarSetting", R"({"damageProperty": {"healthDecreaseEachCollide": 4}})");
+    engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
+    SettingAssetReference<PlayerCarSetting>(path).Get("Car");
+    EXPECT_FALSE(assets.IsLoaded(path));
+
+    SettingAssetHold::BeginHold();
+    for (int car = 0; car < 3; ++car) {
+        SettingAssetReference<PlayerCarSetting> reference(path);
+        EXPECT_FLOAT_EQ(reference.Get("Car").DamageProperty().HealthDecreaseEachCollide(), 4.0f);
+    }
+    EXPECT_TRUE(assets.IsLoaded(path));
+    EXPECT_EQ(SettingAssetHold::HeldCount(), 1u);
+    SettingAssetHold::EndHold();
+    EXPECT_FALSE(assets.IsLoaded(path));
+    EXPECT_EQ(SettingAssetHold::HeldCount(), 0u);
+
+    // A database reset under the hold leaves the hold nothing to give back.
+    SettingAssetHold::BeginHold();
+    SettingAssetReference<PlayerCarSetting>(path).Get("Car");
+    assets.Reset();
+    assets.SetRoot(tree.Root());
+    SettingAssetHold::EndHold();
+    EXPECT_FALSE(assets.IsLoaded(path));
+}
+
 TEST_F(SettingAssetReferenceTest, TheRecordOutlivesTheAssetAndANewPathDropsIt) {
     const std::string first = WriteSetting(
         "First", "PlayerCarSetting", R"({"damageProperty": {"healthDecreaseEachCollide": 2}})");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/car/AiCarElement.h"
@@ -191,6 +193,30 @@ TEST_F(LevelRoadContentLoadSystemTest, DisablingHidesEveryContainerAndCancelsThe
     EXPECT_FALSE(target->Available());
     EXPECT_EQ(content->TargetCarContainer(), nullptr);
     RunFrame();
+}
+
+// Containers placed later in the race are read at the load, not during play, and let go with
+// the level; a missing one is left to the show that reaches it.
+TEST_F(LevelRoadContentLoadSystemTest, EveryNamedContainerIsReadAtTheLoadAndHeldUntilTheUnload) {
+    level.SetSegmentContentConfigs(
+        {Config(300.0f, 1), Config(400.0f, 2), Config(400.0f, 12), Config(400.0f, 99)});
+    road->SetEnds(-25.0f, 200.0f);
+    const auto loaded = [this](int id) {
+        return engine::AssetDatabase::Instance().IsLoaded(
+            entitySystem->ResolveEntityAssetPath("RoadContent/" + std::to_string(id)),
+            engine::Template::StaticType());
+    };
+    EXPECT_FALSE(loaded(12));
+    LevelRoadContentLoadSystem* content = Load();
+    EXPECT_THAT(ContainerZs(*content), ElementsAre(300.0f));
+    EXPECT_TRUE(loaded(2));
+    EXPECT_TRUE(loaded(12));
+    EXPECT_FALSE(loaded(99));
+    content->RemoveSelf();
+    RunFrame();
+    // Never shown, so nothing but the level held them.
+    EXPECT_FALSE(loaded(2));
+    EXPECT_FALSE(loaded(12));
 }
 
 TEST_F(LevelRoadContentLoadSystemTest, AWrongTypedStreamedContainerStopsTheLevelsContent) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,58 @@ TEST(AnalyticsLogFileLineTest, OneObjectOfFourKeysWithTheParametersInTheirOrder)
     const std::string odd = AnalyticsLogFile::FormatLine(
         "social", "qx_test", Params({{"GameVariantName", "\xff"}}), Clock::time_point());
     EXPECT_TRUE(nlohmann::json::accept(odd)) << odd;
+}
+
+// The line is written by hand for speed; it must be exactly what the JSON library writes for
+// the same object, escapes and UTF-8 included, and fall back to it for texts that are not
+// UTF-8.
+TEST(AnalyticsLogFileLineTest, HandWrittenLinesMatchTheJsonLibrary) {
+    const std::vector<std::string> texts = {
+        "",
+        "plain",
+        "quote \" and backslash \\",
+        "\b\f\n\r\t",
+        std::string("nul \0 and \x01 \x1f \x7f", 15),
+        "二 é 🚗",
+        "\xff",              // not UTF-8
+        "\xc0\xaf",          // overlong slash
+        "\xed\xa0\x80",      // a surrogate
+        "\xf4\x90\x80\x80",  // past U+10FFFF
+        "\xe4\xba",          // cut short
+    };
+    for (const std::string& text : texts) {
+        const ReportParameters parameters = Params({{"Key", text}, {text + "k", "v"}});
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : parameters.Entries()) {
+            params[key] = value;
+        }
+        nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+        expected["service"] = "social";
+        expected["event"] = text;
+        expected["params"] = std::move(params);
+        expected["time"] = "1970-01-01T00:00:00.000Z";
+        std::string line = "kept ";
+        AnalyticsLogFile::AppendLine(line, "social", text, parameters, Clock::time_point());
+        EXPECT_EQ(line, "kept " +
+                            expected.dump(-1, ' ', false,
+                                          nlohmann::ordered_json::error_handler_t::replace) +
+                            "\n")
+            << ::testing::PrintToString(text);
+    }
+}
+
+TEST(ReportParametersTest, ClearedParametersTakeNewTextsAndCompareByContent) {
+    ReportParameters parameters =
+        Params({{"A", "a long text that is not stored inline"}, {"B", "2"}});
+    parameters.Clear();
+    EXPECT_TRUE(parameters.Empty());
+    EXPECT_EQ(parameters.Find("A"), nullptr);
+    parameters.Add("C", "3");
+    EXPECT_EQ(parameters, Params({{"C", "3"}}));
+    EXPECT_NE(parameters, Params({{"C", "3"}, {"B", "2"}}));
+    ASSERT_NE(parameters.Find("C"), nullptr);
+    EXPECT_EQ(*parameters.Find("C"), "3");
+    EXPECT_THROW(parameters.Add("C", "again"), std::invalid_argument);
 }
 
 using AnalyticsFileTest = ReportFixture;
