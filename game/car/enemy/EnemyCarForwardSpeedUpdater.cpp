@@ -80,8 +80,11 @@ void EnemyCarCatchUpForwardSpeedUpdater::OnComponentAttach() {
 void EnemyCarCatchUpForwardSpeedUpdater::OnEntityUpdate(float elapseSeconds,
                                                         float realElapseSeconds) {
     const EnemyCarSpeedProperty& speed = SpeedProperty();
-    boostTimer_ -= elapseSeconds;
     const float duration = speed.CatchUpForwardSpeedBackToMinForwardSpeedDuration();
+    // Behind the player the surge holds at its top: a surge that fell back to the min speed
+    // every cycle left a car that had been passed behind a boosted player for good, and the
+    // chase could never end.
+    boostTimer_ = LeadOverPlayer() < 0.0f ? duration : boostTimer_ - elapseSeconds;
     const float t = duration > 0.0f ? engine::Mathf::Clamp01(1.0f - boostTimer_ / duration) : 1.0f;
     SetCurrentForwardSpeed(
         engine::Mathf::Lerp(speed.CatchUpPlayerForwardSpeed(), speed.MINForwardSpeed(), t));

@@ -108,6 +108,21 @@ TEST_F(EnemyCarForwardSpeedUpdaterTest, ThePlayerDrawingLevelStartsASurgeThatFal
     EXPECT_NE(dynamic_cast<EnemyCarCatchUpForwardSpeedUpdater*>(Stage(car)), nullptr);
 }
 
+TEST_F(EnemyCarForwardSpeedUpdaterTest, ACarLeftBehindHoldsItsSurgeUntilItIsAheadAgain) {
+    EnemyCarEntity* car = AddEnemyAt(-20.0f);
+    car->AddComponent(new EnemyCarNormalForwardSpeedUpdater(44.0f));
+    // Far longer than the surge's second: behind the player it keeps the full surge speed.
+    Frames(200);
+    ASSERT_NE(dynamic_cast<EnemyCarCatchUpForwardSpeedUpdater*>(Stage(car)), nullptr);
+    EXPECT_FLOAT_EQ(Stage(car)->CurrentForwardSpeed(), 50.0f);
+    // Ahead again, it falls back over the second as usual.
+    car->CachedTransform()->SetPosition(engine::Vector3(0.0f, 0.0f, 5.0f));
+    Frames(32);
+    EXPECT_FLOAT_EQ(Stage(car)->CurrentForwardSpeed(), 45.0f);
+    Frames(32);
+    EXPECT_NE(dynamic_cast<EnemyCarNormalForwardSpeedUpdater*>(Stage(car)), nullptr);
+}
+
 TEST_F(EnemyCarForwardSpeedUpdaterTest, TheMovementDrivesByTheStagesSpeedAndStandsWithoutOne) {
     // Near enough that the start speed holds all the way (beyond a 50 lead it would keep pace
     // with the player instead).
