@@ -61,10 +61,13 @@ engine::Task<void> BeforeStartUpgradePropertiesNode::LoadAsync() {
         co_return;
     }
 
-    homeForm_ = co_await UIUtility::OpenFormAsync<HomeForm>(UIFormType::HomeForm());
+    // Kept in a local until the node is known to be alive: a node left while the form opened
+    // is gone, and writing its member then would write into freed memory.
+    HomeForm* opened = co_await UIUtility::OpenFormAsync<HomeForm>(UIFormType::HomeForm());
     if (life.expired()) {
         co_return;
     }
+    homeForm_ = opened;
     if (homeForm_ == nullptr) {
         throw GameLogicException("无法打开主界面 HomeForm");
     }

@@ -48,10 +48,13 @@ void LevelFirstLoadNode::OnExit() {
 engine::Task<void> LevelFirstLoadNode::LoadAsync() {
     const LifeToken::Watcher life = Life();
     UIUtility::ShowBlackMask(kFadeSeconds);
-    loadingForm_ = co_await UIUtility::OpenFormAsync<LoadingForm>(UIFormType::LoadingForm());
+    // Into the member only once the node is known to be alive (a node left while the form opened is
+    // freed memory).
+    LoadingForm* opened = co_await UIUtility::OpenFormAsync<LoadingForm>(UIFormType::LoadingForm());
     if (life.expired()) {
         co_return;
     }
+    loadingForm_ = opened;
     UIUtility::HideBlackMask(kFadeSeconds);
     // The engine's real-time clock: headless it is the simulated one, so a seeded run
     // reports the same load time every time.

@@ -48,10 +48,13 @@ engine::Task<void> LoadNextLevelNode::LoadNextLevelAsync() {
     if (life.expired()) {
         co_return;
     }
-    loadingForm_ = co_await UIUtility::OpenFormAsync<LoadingForm>(UIFormType::LoadingForm());
+    // Into the member only once the node is known to be alive (a node left while the form opened is
+    // freed memory).
+    LoadingForm* opened = co_await UIUtility::OpenFormAsync<LoadingForm>(UIFormType::LoadingForm());
     if (life.expired()) {
         co_return;
     }
+    loadingForm_ = opened;
     UIUtility::HideBlackMask(kFadeSeconds);
     // The engine's real clock is the wall clock in a window and the simulated one headless,
     // so a headless run reports the same time every time.
