@@ -45,6 +45,7 @@ void AssetDatabase::Reset() {
     assets_.clear();
     root_.clear();
     nextRequestId_ = 1;
+    ++generation_;
 }
 
 void AssetDatabase::SetRoot(std::filesystem::path root) {

@@ -34,6 +34,8 @@ public:
     static AssetDatabase& Instance();
     // Frees every asset, drops undelivered requests and forgets the root (tests).
     void Reset();
+    // Counts the resets: a pointer kept from an earlier generation points at a freed asset.
+    unsigned Generation() const { return generation_; }
 
     // The folder holding Game/. Unless set, it is found at first use by walking up from the
     // current directory and then from the executable's directory to the first assets/Game.
@@ -109,6 +111,7 @@ private:
     std::map<Key, std::unique_ptr<Asset>, KeyLess> assets_;
     std::vector<Delivery> pending_;
     int nextRequestId_ = 1;
+    unsigned generation_ = 0;
 };
 
 }  // namespace engine

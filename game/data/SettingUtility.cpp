@@ -4,6 +4,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/async/WhenAll.h"
 #include "game/data/AdvertisementSetting.h"
@@ -66,6 +67,7 @@ engine::Task<void> SettingUtility::LoadSettingsAsync() {
     for (std::size_t i = 0; i < assets.size(); ++i) {
         loadedAssets[i] = assets[i];
     }
+    loadedGeneration = engine::AssetDatabase::Instance().Generation();
 
     if (GameDataSystem* data = GameDataSystem::Get()) {
         // Read at every level-up, so a record set later (tests) is followed too.
@@ -80,8 +82,13 @@ engine::Task<void> SettingUtility::LoadSettingsAsync() {
 }
 
 void SettingUtility::UnloadSettings() {
+    // Assets of an earlier generation went with the database's reset (a second boot in one
+    // process); giving them back would touch freed memory.
+    const bool current = loadedGeneration == engine::AssetDatabase::Instance().Generation();
     for (engine::Asset*& asset : loadedAssets) {
-        ResourceUtility::UnLoadAsset(asset);
+        if (current) {
+            ResourceUtility::UnLoadAsset(asset);
+        }
         asset = nullptr;
     }
     gameSetting = nullptr;

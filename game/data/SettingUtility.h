@@ -66,6 +66,8 @@ private:
     static inline const game::AdvertisementSetting* advertisementSetting = nullptr;
     // The assets behind the stored records, released by UnloadSettings.
     static inline std::array<engine::Asset*, 6> loadedAssets{};
+    // The asset database's generation the kept assets belong to.
+    static inline unsigned loadedGeneration = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentChecker.h"
 #include "game/boot/ContentTypes.h"
 #include "game/data/AdvertisementSetting.h"
@@ -37,6 +38,20 @@ protected:
         ASSERT_EQ(outcome->ErrorMessage(), "");
     }
 };
+
+// A second boot in one process, after the asset database was reset under the first one's
+// settings: the old assets are gone with the reset and the new ones load as the only copies.
+TEST_F(SettingShippedAssetsTest, ASecondBootAfterTheAssetDatabaseWasResetLoadsAfresh) {
+    engine::AssetDatabase::Instance().Reset();
+    UseAssetRoot(SourceAssetRoot());
+
+    ASSERT_EQ(Run(SettingUtility::LoadSettingsAsync())->ErrorMessage(), "");
+
+    ASSERT_NE(SettingUtility::GameSetting(), nullptr);
+    EXPECT_GT(SettingUtility::GameSetting()->MAXLevelCount(), 0);
+    EXPECT_TRUE(
+        engine::AssetDatabase::Instance().IsLoaded("Assets/Game/Setting/GameSetting.asset"));
+}
 
 // Past the last level the content level goes back to GameDataSystem::kLoopStartLevel while
 // currentLevel keeps counting, and every level of the loop has its shipped setting.
