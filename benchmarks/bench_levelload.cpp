@@ -4,12 +4,11 @@
 // and the wall-clock time the next-level load took, then a summary; exits with 1 when a load
 // fails, when a load takes longer than the budget, or when memory is not flat.
 //
-// Until the evaluation screen leads from a finished level to its unload, this drives the loop
-// itself: the unload node is entered as soon as the race runs. Once the game loops on its own,
-// `lanechase --headless --autoplay` played for long enough walks the same nodes.
+// It drives the loop itself, entering the unload node as soon as the race runs, so 200 loads
+// take seconds; `scripts/soak` also plays the game's own loop (evaluation included) headless.
 //
-// Only levels 1 to 3 have content today, so the run plays on a copy of the assets in which the
-// levels without content repeat the shipped ones (4 = 1, 5 = 2, ...).
+// The run plays on a copy of the assets in which any level without content repeats a shipped
+// one (4 = 1, 5 = 2, ...); with every level of the pass shipped the copy changes nothing.
 //
 // Options: --loads N (default 200), --budget-ms M (default 30), --seed N.
 #include <stdlib.h>
