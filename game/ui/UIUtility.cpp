@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/MaterialAsset.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
@@ -100,15 +101,19 @@ engine::Task<engine::MaterialAsset*> UIUtility::LoadGrayMaterialAsync() {
     if (material != nullptr) {
         UnloadGrayMaterial();
         grayMaterial = material;
+        grayMaterialGeneration = engine::AssetDatabase::Instance().Generation();
     }
     co_return material;
 }
 
 void UIUtility::UnloadGrayMaterial() {
-    if (grayMaterial != nullptr) {
+    // A material from before an asset database reset went with it (a second boot in one
+    // process); giving it back would touch freed memory.
+    if (grayMaterial != nullptr &&
+        grayMaterialGeneration == engine::AssetDatabase::Instance().Generation()) {
         ResourceUtility::UnLoadAsset(grayMaterial);
-        grayMaterial = nullptr;
     }
+    grayMaterial = nullptr;
 }
 
 void UIUtility::SetGray(engine::Graphic* graphic, bool isGray) {

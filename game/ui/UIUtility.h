@@ -94,6 +94,8 @@ private:
     UIUtility() = delete;
 
     static inline engine::MaterialAsset* grayMaterial = nullptr;
+    // The asset database's generation the material belongs to.
+    static inline unsigned grayMaterialGeneration = 0;
 };
 
 template <typename T>
