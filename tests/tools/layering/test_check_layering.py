@@ -9,9 +9,9 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.path.join(HERE, "..", "..", "..", "tools", "layering", "check_layering.py")
 
-spec = importlib.util.spec_from_file_location("check_layering", CHECKER)
-check_layering = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layering)
+_loader_entry = importlib.util.spec_from_file_location("check_layering", CHECKER)
+check_layering = importlib.util.module_from_spec(_loader_entry)
+_loader_entry.loader.exec_module(check_layering)
 
 
 class TreeCase(unittest.TestCase):
