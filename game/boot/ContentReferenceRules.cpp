@@ -21,6 +21,7 @@
 #include "engine/assets/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/boot/ContentRecordWalk.h"
 #include "game/car/enemy/EnemyCarEntity.h"
 #include "game/car/traffic/NpcCarEntity.h"
 #include "game/data/GameSetting.h"
@@ -49,29 +50,6 @@ constexpr std::string_view kVariantsFolder = "Variants";
 // A JSON string as a message quotes it.
 std::string Quoted(const std::string& text) {
     return engine::Json(text).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
-}
-
-// Calls visit(file, record) for every settings file the file pass read cleanly, in file order.
-template <typename Visit>
-void ForEachRecord(const engine::ContentRuleInput& content, Visit visit) {
-    for (const std::string& file : content.files) {
-        if (!file.ends_with(".asset")) {
-            continue;
-        }
-        // Problems were the file pass's to report; a file that has some now is skipped.
-        std::vector<std::string> ignored;
-        const std::unique_ptr<engine::Asset> asset = engine::AssetDatabase::Instance().ReadAsset(
-            file, engine::RecordAsset::StaticType(), engine::ReadMode::Strict, &ignored);
-        if (const auto* record = dynamic_cast<const engine::RecordAsset*>(asset.get())) {
-            visit(file, *record);
-        }
-    }
-}
-
-template <typename T>
-const T* DataOf(const engine::RecordAsset& record) {
-    const auto* settings = dynamic_cast<const engine::SettingsAsset<T>*>(&record);
-    return settings != nullptr ? &settings->Data() : nullptr;
 }
 
 // The checked tree: whether it holds a kind of content at all, and whether a referenced asset

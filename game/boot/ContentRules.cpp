@@ -20,6 +20,7 @@
 #include "engine/physics/OrientedBox.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/boot/ContentRecordWalk.h"
 #include "game/car/AiCarElement.h"
 #include "game/car/PlayerCarSetting.h"
 #include "game/car/enemy/EnemyCarSetting.h"
@@ -49,30 +50,6 @@ std::string Number(float value) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value);
     return std::string(text, written.ptr);
-}
-
-// Calls visit(file, record) for every settings file the file pass read cleanly, in file order.
-template <typename Visit>
-void ForEachRecord(const engine::ContentRuleInput& content, Visit visit) {
-    for (const std::string& file : content.files) {
-        if (!file.ends_with(".asset")) {
-            continue;
-        }
-        // Problems were the file pass's to report; a file that has some now is skipped.
-        std::vector<std::string> ignored;
-        const std::unique_ptr<engine::Asset> asset = engine::AssetDatabase::Instance().ReadAsset(
-            file, engine::RecordAsset::StaticType(), engine::ReadMode::Strict, &ignored);
-        if (const auto* record = dynamic_cast<const engine::RecordAsset*>(asset.get())) {
-            visit(file, *record);
-        }
-    }
-}
-
-// The record's data when it holds a T, else null.
-template <typename T>
-const T* DataOf(const engine::RecordAsset& record) {
-    const auto* settings = dynamic_cast<const engine::SettingsAsset<T>*>(&record);
-    return settings != nullptr ? &settings->Data() : nullptr;
 }
 
 struct RoadSegment {

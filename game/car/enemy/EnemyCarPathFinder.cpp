@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Random.h"
+#include "game/car/LaneChoice.h"
 #include "game/car/enemy/EnemyCarPathFinderCommonProperty.h"
 #include "game/car/enemy/EnemyCarSetting.h"
 #include "game/data/RoadSetting.h"
@@ -93,15 +94,7 @@ void EnemyCarPathFinder::OnEntityUpdate(float elapseSeconds, float realElapseSec
     if (!otherLaneInReach) {
         return;
     }
-    // The nearest lane with more room than this one; walking up from lane 0 and replacing only
-    // on a strictly nearer lane gives ties to the lower index.
-    int best = -1;
-    for (int i = 0; i < static_cast<int>(distances.size()); ++i) {
-        if (distances[static_cast<std::size_t>(i)] > currentDistance &&
-            (best < 0 || std::abs(i - current) < std::abs(best - current))) {
-            best = i;
-        }
-    }
+    const int best = NearestLaneWithMoreRoom(distances, current);
     if (best < 0) {
         throw GameLogicException("无法找到一个没有障碍的车道,是否静态障碍摆的太满");
     }

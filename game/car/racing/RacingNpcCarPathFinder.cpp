@@ -7,6 +7,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Transform.h"
+#include "game/car/LaneChoice.h"
 #include "game/car/racing/RacingNpcCarSetting.h"
 #include "game/data/RoadSetting.h"
 #include "game/data/SettingUtility.h"
@@ -109,17 +110,7 @@ void RacingNpcCarPathFinder::AvoidStaticObstacle() {
     if (std::all_of(distances.begin(), distances.end(), [](float d) { return d <= 0.0f; })) {
         return;
     }
-    const int current = currentLaneIndex_;
-    const float currentDistance = distances[static_cast<std::size_t>(current)];
-    // The nearest lane with more room than this one; walking up from lane 0 and replacing only
-    // on a strictly nearer lane gives ties to the lower index.
-    int best = -1;
-    for (int i = 0; i < static_cast<int>(distances.size()); ++i) {
-        if (distances[static_cast<std::size_t>(i)] > currentDistance &&
-            (best < 0 || std::abs(i - current) < std::abs(best - current))) {
-            best = i;
-        }
-    }
+    const int best = NearestLaneWithMoreRoom(distances, currentLaneIndex_);
     if (best < 0) {
         throw GameLogicException("无法找到一个没有障碍的车道,是否静态障碍摆的太满");
     }
