@@ -365,8 +365,10 @@ void Renderer::RenderCamera(Camera& camera, bool isBase, const RenderTexture* ta
         }
         begin = end;
     }
-    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return batchRank_[a] < batchRank_[b];
+    // Ties within a batch go by scene position; std::sort, unlike std::stable_sort, takes no
+    // heap buffer every frame.
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return batchRank_[a] != batchRank_[b] ? batchRank_[a] < batchRank_[b] : a < b;
     });
     drawRuns();
 
@@ -379,8 +381,11 @@ void Renderer::RenderCamera(Camera& camera, bool isBase, const RenderTexture* ta
         }
     }
     // Farthest first, so nearer glass blends over what is behind it.
-    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return visible_[a].viewDepth > visible_[b].viewDepth;
+    // Equal depths keep their scene order.
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        const float x = visible_[a].viewDepth;
+        const float y = visible_[b].viewDepth;
+        return x != y ? x > y : a < b;
     });
     drawRuns();
 
