@@ -54,7 +54,22 @@ void CarIndicatorForm::OnOpen(void* userData) {
     if (focusIndicator != nullptr) {
         focusIndicator->Hide();
     }
+    // The clock stays hidden until the race starts: before it, it would only read 00:00 over
+    // the home screen's title.
+    ShowRaceClock(false);
     Subscribe(true);
+}
+
+void CarIndicatorForm::ShowRaceClock(bool show) {
+    if (raceTimeText == nullptr) {
+        return;
+    }
+    // The pill behind the text goes with it.
+    engine::Transform* pill = raceTimeText->GetGameObject().GetTransform().Parent();
+    engine::GameObject& clock = pill != nullptr && &pill->GetGameObject() != &GetGameObject()
+                                    ? pill->GetGameObject()
+                                    : raceTimeText->GetGameObject();
+    clock.SetActive(show);
 }
 
 void CarIndicatorForm::OnClose(bool isShutdown, void* userData) {
@@ -111,6 +126,7 @@ void CarIndicatorForm::FocusOnNearestEnemyCar() {
 
 void CarIndicatorForm::StartRaceTimeCount() {
     StopRaceTimeCount();
+    ShowRaceClock(true);
     if (routineRunner_ != nullptr) {
         raceTimeCountCoroutine = routineRunner_->StartRoutine(RaceTimeCount());
     }

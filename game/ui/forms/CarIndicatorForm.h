@@ -79,6 +79,8 @@ private:
     void DestroyIndicators();
     void StopRaceTimeCount();
     void ShowRaceTime(float seconds);
+    // Shows or hides the race clock with the pill it sits on.
+    void ShowRaceClock(bool show);
     engine::Routine RaceTimeCount();
 
     static inline LevelLookup levelLookup{};

@@ -308,10 +308,12 @@ TEST_F(CarIndicatorFormTest, TheClockRefreshesEveryFifthOfARealSecondAndResetsOn
         CarIndicatorLevelLookup{installedLookup.currentCars, [] { return clockSeconds; }});
     engine::Text* text = form->RaceTimeText();
     EXPECT_EQ(text->GetText(), "00:00");
+    EXPECT_FALSE(text->GetGameObject().ActiveInHierarchy()) << "hidden until the race starts";
     // Slow motion does not slow the clock's refresh.
     engine::Time::SetTimeScale(0.1f);
     clockSeconds = 61.0f;
     form->StartRaceTimeCount();
+    EXPECT_TRUE(text->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(text->GetText(), "01:01") << "the first write is at once";
     clockSeconds = 62.0f;
     RunFrames(11);
