@@ -112,6 +112,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.frameTime = static_cast<float>(frameTime);
+        } else if (arg == "--real-time") {
+            o.realTime = true;
         } else if (arg == "--seed") {
             unsigned seed = 0;
             if (!value(text))
@@ -158,6 +160,11 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if (o.realTime && (o.headless || o.frameTime)) {
+        result.error = o.headless ? "--real-time needs a window; leave out --headless"
+                                  : "--real-time and --frame-time both set the frame length; "
+                                    "give one of them";
+    }
     return result;
 }
 
@@ -177,6 +184,8 @@ std::string LaunchOptionsHelp() {
            "                          window run repeats frame for frame (and the frame rate\n"
            "                          the quality levels see is 1/S); an offscreen window\n"
            "                          (no display) steps 1/60 s frames without it\n"
+           "  --real-time             an offscreen window steps the real frame time, as on a\n"
+           "                          display, so the quality levels see the real frame rate\n"
            "  --data-dir DIR          keep the save file and the analytics log in folder DIR\n"
            "  --screenshot FILE       write a PNG of the composed frame ...\n"
            "  --at-frame N            ... at frame N (default 1)\n"

@@ -20,6 +20,9 @@ struct LaunchOptions {
     // Seconds every frame lasts, window or not; empty: the headless 1/60 s, or the window's
     // real frame time.
     std::optional<float> frameTime;
+    // An offscreen window steps the wall clock's frame time, as a window on a display does, so
+    // the quality levels see the machine's real frame rate (such a run does not repeat).
+    bool realTime = false;
     std::optional<unsigned> seed;
     std::string dataDir;
     std::string screenshotFile;

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -34,7 +36,10 @@
 #include "game/kernel/GameFailure.h"
 #include "game/level/LevelFirstLoadNode.h"
 #include "game/level/LevelWaitingStartNode.h"
+#include "game/level/TutorialNode.h"
 #include "game/procedure/GameProcedure.h"
+#include "game/quality/QualitySystem.h"
+#include "game/ui/UIUtility.h"
 #include "game/utility/CommonUtility.h"
 
 namespace app {
@@ -175,14 +180,16 @@ std::unique_ptr<Autopilot> MakeAutopilot(const LaunchOptions& options) {
     return std::make_unique<Autopilot>(options.seed.value_or(0u));
 }
 
-// Says once how long the start took. The first level is loaded when its load node is left
-// (level 1 then shows tutorial popups that wait for a tap); the start-up budget ends where the
-// first level waits for its start.
+// Says once how long the start took. The first level is loaded when its load node is left;
+// the first interactive frame is the first after it whose screen takes the player's tap (a
+// tutorial pop-up of the first pass, or the home screen) with the load's black mask gone, and
+// the first level then waits for
+// its start once its pop-ups are tapped away.
 class FirstInteractiveFrame {
 public:
     void Check(std::ostream& out) {
         const game::ProcedureNodeBase* node = game::GameProcedure::RunningNode();
-        if (node == nullptr || interactive_) {
+        if (node == nullptr || waiting_) {
             return;
         }
         if (dynamic_cast<const game::LevelFirstLoadNode*>(node) != nullptr) {
@@ -191,11 +198,19 @@ public:
             loaded_ = true;
             Say(out, "first level loaded after ");
         }
-        if (dynamic_cast<const game::LevelWaitingStartNode*>(node) != nullptr) {
+        const bool waiting = dynamic_cast<const game::LevelWaitingStartNode*>(node) != nullptr;
+        const auto* tutorial = dynamic_cast<const game::TutorialNode*>(node);
+        if (loaded_ && !interactive_ &&
+            (waiting || (tutorial != nullptr && tutorial->WaitsForTap()))) {
             interactive_ = true;
             Say(out, "first interactive frame after ");
         }
+        if (waiting) {
+            waiting_ = true;
+            Say(out, "first level waits for its start after ");
+        }
     }
+    bool Reached() const { return interactive_; }
 
 private:
     static void Say(std::ostream& out, const char* what) {
@@ -208,7 +223,30 @@ private:
     bool sawLoad_ = false;
     bool loaded_ = false;
     bool interactive_ = false;
+    bool waiting_ = false;
 };
+
+// What a window run's frames cost on the wall clock, in all and from the first interactive
+// frame on (frames, seconds), and the quality level the run ended at.
+void SayFrameRate(std::ostream& out, int frames, double seconds,
+                  std::optional<std::pair<int, double>> play) {
+    if (frames <= 0 || seconds <= 0.0) {
+        return;
+    }
+    const std::ios_base::fmtflags flags = out.flags();
+    const std::streamsize precision = out.precision();
+    out << "lanechase: drew " << frames << " frames in " << std::fixed << std::setprecision(1)
+        << seconds << " s of wall time, " << frames / seconds << " a second";
+    if (play && play->first > 0 && play->second > 0.0) {
+        out << " (" << play->first / play->second << " a second from the first interactive frame)";
+    }
+    if (const game::QualitySystem* quality = game::QualitySystem::Get()) {
+        out << ", at quality level " << quality->CurrentQualityLevel();
+    }
+    out << "\n";
+    out.flags(flags);
+    out.precision(precision);
+}
 
 int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot* pilot,
                 std::ostream& out) {
@@ -274,16 +312,22 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
     // headless one would; and nobody watches it, so like a headless run it steps a fixed
     // 1/60 s a frame, and a seed gives the same frames every run.
     const bool offscreen = window->VideoDriver() == "offscreen";
-    const std::optional<float> fixedFrameTime = options.frameTime ? options.frameTime
-                                                : offscreen
-                                                    ? std::optional<float>(kOffscreenFrameTime)
-                                                    : std::nullopt;
+    std::optional<float> fixedFrameTime = options.frameTime;
+    if (!fixedFrameTime && offscreen && !options.realTime) {
+        fixedFrameTime = kOffscreenFrameTime;
+    }
     const double maxSeconds =
         options.seconds.value_or(offscreen && !options.frames ? kDefaultHeadlessSeconds : -1.0);
     int frames = 0;
     FirstInteractiveFrame interactive;
     Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 first = last;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // The wall clock and frame count at the first interactive frame: the frame rate of play is
+    // counted from there, past the start-up and the first load.
+    std::optional<std::pair<Uint64, int>> playFrom;
+    // The most draw calls of one frame from then on.
+    int mostDrawCalls = 0;
     while (!loop.QuitRequested()) {
         if (options.frames && frames >= *options.frames) {
             break;
@@ -303,7 +347,22 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
         interactive.Check(out);
         actions.RunRegistered();
         ++frames;
+        if (!playFrom && interactive.Reached()) {
+            playFrom.emplace(SDL_GetPerformanceCounter(), frames);
+        }
+        if (playFrom) {
+            mostDrawCalls = std::max(mostDrawCalls, renderer->Stats().drawCalls +
+                                                        particleRenderer->DrawCalls() +
+                                                        uiRenderer->DrawCalls());
+        }
     }
+    SayFrameRate(
+        out, frames, static_cast<double>(SDL_GetPerformanceCounter() - first) / frequency,
+        playFrom
+            ? std::optional<std::pair<int, double>>(
+                  {frames - playFrom->second,
+                   static_cast<double>(SDL_GetPerformanceCounter() - playFrom->first) / frequency})
+            : std::nullopt);
     if (frames > 0) {
         // What the frame budget is held to: the scene's draws (shadow map included) plus the
         // particles' and the UI's.
@@ -312,7 +371,12 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
             << stats.drawCalls + particleRenderer->DrawCalls() + uiRenderer->DrawCalls()
             << " draw calls (scene " << stats.drawCalls << ", of them shadow "
             << stats.shadowDrawCalls << "; particles " << particleRenderer->DrawCalls() << "; UI "
-            << uiRenderer->DrawCalls() << ")\n";
+            << uiRenderer->DrawCalls() << ")";
+        if (playFrom) {
+            out << "; from the first interactive frame on, at most " << mostDrawCalls
+                << " in a frame";
+        }
+        out << "\n";
     }
     EndRun();
     // GL objects go before the context they live in, the UI's before the renderer's.

@@ -5,19 +5,23 @@
 // (a dozen images, a few texts) is drawn over it.
 //
 // BM_QualityLevel draws the same frame (with effects) through the game's main and UI cameras
-// at each quality level of the shipped settings, on the same 540x960 window: level 0 straight
-// to the screen with HDR and shadows, level 1 straight to the screen without HDR (a 720-wide
-// texture would be larger than the window's 540), level 2 into a 480x853 texture without
-// shadows, stretched under the full-resolution UI. It reports frames per second per level.
+// at each quality level of the shipped settings ("Setting/QualitySetting.asset"), on the same
+// 540x960 window: level 0 straight to the screen with HDR and shadows, level 1 straight to the
+// screen without HDR (a 720-wide texture would be larger than the window's 540), levels 2 and
+// 3 into 480x853 and 360x640 textures without shadows, stretched under the full-resolution UI.
+// It reports frames per second and draw calls per level.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/ReadContext.h"
+#include "engine/assets/Record.h"
 #include "engine/core/Screen.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rect.h"
@@ -41,6 +45,8 @@
 #include "engine/ui/Text.h"
 #include "game/camera/GameMainCamera.h"
 #include "game/camera/UICamera.h"
+#include "game/data/QualitySetting.h"
+#include "game/data/SettingUtility.h"
 #include "game/kernel/SystemEntry.h"
 #include "game/quality/QualitySystem.h"
 
@@ -243,6 +249,7 @@ void BM_RoadScene(benchmark::State& state) {
         ui.reset();
         particles.reset();
         engine::World::Instance().Reset();
+        game::SettingUtility::SetQualitySetting(nullptr);
     }
     engine::RenderSettings::Reset();
     engine::Screen::Reset();
@@ -255,6 +262,18 @@ BENCHMARK(BM_RoadScene)
     ->Args({0, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The quality levels the game ships with, read from its settings file.
+game::QualitySetting ShippedQualitySetting() {
+    const std::string path =
+        std::string(LANECHASE_SOURCE_ROOT) + "/assets/Game/Setting/QualitySetting.asset";
+    std::ifstream in(path);
+    const engine::Json asset = engine::Json::parse(in);
+    game::QualitySetting setting;
+    engine::ReadContext ctx(path, engine::ReadMode::Strict);
+    engine::ReadRecord(asset.at("data"), setting, ctx);
+    return setting;
+}
 
 void BM_QualityLevel(benchmark::State& state) {
     engine::Window::PrepareVideoDriver();
@@ -275,6 +294,8 @@ void BM_QualityLevel(benchmark::State& state) {
         uiCamera->SetDepth(1.0f);
         uiObject->AddComponent<game::UICamera>();
         engine::GameObject::Create("Spine")->AddComponent<game::SystemEntry>();
+        const game::QualitySetting shipped = ShippedQualitySetting();
+        game::SettingUtility::SetQualitySetting(&shipped);
         auto* quality = game::SystemBase::New<game::QualitySystem>();
         engine::Camera* camera = BuildRoadScene(assets);
         auto* main = camera->GetGameObject().AddComponent<game::GameMainCamera>();
@@ -305,13 +326,14 @@ void BM_QualityLevel(benchmark::State& state) {
         ui.reset();
         particles.reset();
         engine::World::Instance().Reset();
+        game::SettingUtility::SetQualitySetting(nullptr);
     }
     engine::RenderSettings::Reset();
     engine::Screen::Reset();
 }
 BENCHMARK(BM_QualityLevel)
     ->ArgName("level")
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

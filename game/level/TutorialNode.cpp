@@ -89,10 +89,18 @@ engine::Task<void> TutorialNode::ShowPopupAsync(int formType) {
                              ", the pop-up is skipped");
         co_return;
     }
+    const LifeToken::Watcher life = Life();
     co_await UIUtility::OpenFormAsync(formType);
+    if (life.expired()) {
+        co_return;
+    }
+    waitingForTap_ = true;
     engine::WaitUntilAwaitable closed(
         [formType] { return !UIUtility::IsFormOpenedOrOpening(formType); });
     co_await closed;
+    if (!life.expired()) {
+        waitingForTap_ = false;
+    }
 }
 
 void TutorialNode::ReportStep(int step, bool once) const {

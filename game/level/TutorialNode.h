@@ -26,6 +26,8 @@ public:
 
     // The save data's ever-growing level counter when the node was entered.
     int Level() const { return level_; }
+    // A pop-up is open and waits for the player's tap.
+    bool WaitsForTap() const { return waitingForTap_; }
 
 private:
     // Without the save data or the game settings the sequence fails and the flow stops here.
@@ -38,6 +40,7 @@ private:
     void ReportStep(int step, bool once = false) const;
 
     int level_ = 0;
+    bool waitingForTap_ = false;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/assets/MaterialAsset.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/forms/BlackForm.h"
 #include "game/utility/AssetPathUtility.h"
@@ -138,6 +139,11 @@ void UIUtility::HideBlackMask(float duration) {
     if (BlackForm* form = OpenBlackForm()) {
         form->HideBlackMask(duration);
     }
+}
+
+bool UIUtility::IsBlackMaskShown() {
+    const BlackForm* form = OpenBlackForm();
+    return form != nullptr && form->BlackImage() != nullptr && form->BlackImage()->Enabled();
 }
 
 engine::Task<void> UIUtility::ShowBlackMaskAsync(float duration) {

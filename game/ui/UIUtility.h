@@ -88,6 +88,8 @@ public:
     // The same, completing after duration seconds of real time.
     static engine::Task<void> ShowBlackMaskAsync(float duration);
     static engine::Task<void> HideBlackMaskAsync(float duration);
+    // The open BlackForm's mask covers the screen, or is still fading from it.
+    static bool IsBlackMaskShown();
     static void EnableFullScreenUIBlock(bool isEnable);
 
 private:

@@ -77,6 +77,8 @@ TEST(LaunchOptionsTest, DefaultsNeedNoArguments) {
     EXPECT_FALSE(r.options.frames.has_value());
     EXPECT_EQ(r.options.screenshotFrame, 1);
     EXPECT_FALSE(r.options.quality.has_value());
+    EXPECT_FALSE(r.options.realTime);
+    EXPECT_TRUE(ParseLaunchOptions({"--real-time"}).options.realTime);
 }
 
 TEST(LaunchOptionsTest, BadArgumentsAreNamedInTheError) {
@@ -101,6 +103,9 @@ TEST(LaunchOptionsTest, BadArgumentsAreNamedInTheError) {
         {{"--frame-time", "0"}, "'0'"},
         {{"--frame-time", "2"}, "'2'"},
         {{"--frame-time", "fast"}, "'fast'"},
+        // A wall-clock frame needs a window, and a fixed frame length is the opposite of one.
+        {{"--real-time", "--headless"}, "--real-time needs a window; leave out --headless"},
+        {{"--real-time", "--frame-time", "0.02"}, "--real-time and --frame-time both set"},
         // Only finite decimal seconds that the frame count can hold; strtod took all of these.
         {{"--seconds", "inf"}, "--seconds needs a number of seconds from 0 to 35791394, got 'inf'"},
         {{"--seconds", "nan"}, "'nan'"},

@@ -430,9 +430,9 @@ TEST(LauncherTest, AScreenshotNeedsTheRenderer) {
 }
 
 TEST(LauncherTest, AQualityLevelBeyondTheConfiguredOnesExitsWithTwo) {
-    const RunResult run = RunLanechase("--headless --frames 5 --quality 3");
+    const RunResult run = RunLanechase("--headless --frames 5 --quality 4");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("--quality 3 is not a configured quality level (0 to 2)"),
+    EXPECT_NE(run.output.find("--quality 4 is not a configured quality level (0 to 3)"),
               std::string::npos)
         << run.output;
 }
@@ -465,19 +465,21 @@ TEST(LauncherTest, AForcedQualityLevelIsSavedSoTheNextRunStartsThere) {
 TEST(LauncherTest, ASlowFrameClockDegradesTheQualityForGood) {
     struct Case {
         const char* frameTime;
+        const char* seconds;
         int savedLevel;
     };
-    // 60 frames a second holds the best level, 40 falls short of its 45, 25 also of the
-    // next level's 35.
-    const Case cases[] = {{"0.0166667", 0}, {"0.025", 1}, {"0.04", 2}};
+    // 60 frames a second holds the best level; 40 falls short of the 55 that every level but
+    // the last asks for, so each 8 s stretch below it steps one level down, and the last level
+    // (360 wide, asking for 1) is where it stays.
+    const Case cases[] = {{"0.0166667", "40", 0}, {"0.025", "12", 1}, {"0.025", "40", 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.frameTime);
+        SCOPED_TRACE(std::string(c.frameTime) + " s frames for " + c.seconds + " s");
         const std::string folder = ::testing::TempDir() + "lanechase-e2e-clock-" +
                                    std::to_string(static_cast<long>(::getpid()));
         std::filesystem::remove_all(folder);
         const RunResult run =
-            RunLanechase(std::string("--headless --autoplay --editor --seed 2 --seconds 40 ") +
-                         "--frame-time " + c.frameTime + " --data-dir " + folder);
+            RunLanechase(std::string("--headless --autoplay --editor --seed 2 --seconds ") +
+                         c.seconds + " --frame-time " + c.frameTime + " --data-dir " + folder);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         std::ifstream in(folder + "/save.dat");
         const std::string save((std::istreambuf_iterator<char>(in)),
@@ -526,6 +528,50 @@ TEST(LauncherTest, HeadlessAutoplayTapsThroughToTheRaceAndSteers) {
         << run.output;
     EXPECT_GE(taps, 2) << run.output;
     EXPECT_GE(drags, 1) << run.output;
+}
+
+// The frame a start-up line names, or -1 when the line is missing.
+int FrameOfStartLine(const std::string& output, const std::string& line) {
+    const std::size_t at = output.find("lanechase: " + line + " after ");
+    if (at == std::string::npos) {
+        return -1;
+    }
+    const std::size_t frame = output.find("(frame ", at);
+    int number = -1;
+    if (frame != std::string::npos) {
+        std::sscanf(output.c_str() + frame, "(frame %d)", &number);
+    }
+    return number;
+}
+
+TEST(LauncherTest, TheStartIsTimedToTheFirstPopUpThatTakesATapAndToTheWaitForTheStart) {
+    const RunResult run = RunLanechase("--headless --autoplay --seconds 20 --seed 2");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const int loaded = FrameOfStartLine(run.output, "first level loaded");
+    const int interactive = FrameOfStartLine(run.output, "first interactive frame");
+    const int waiting = FrameOfStartLine(run.output, "first level waits for its start");
+    ASSERT_GT(loaded, 0) << run.output;
+    // Level 1's tip pop-up takes the tap as soon as the load's black mask is gone; the level
+    // waits for its start only once the autopilot has tapped the pop-up away.
+    EXPECT_GT(interactive, loaded) << run.output;
+    EXPECT_LT(interactive, loaded + 30) << run.output;
+    EXPECT_GT(waiting, interactive + 60) << run.output;
+}
+
+TEST(LauncherTest, AWindowRunSaysItsFrameRateAndQualityLevel) {
+    const std::string folder = ::testing::TempDir() + "lanechase-e2e-rate-" +
+                               std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::remove_all(folder);
+    const RunResult run =
+        RunLanechase("--autoplay --seed 1 --frames 300 --quality 3 --data-dir " + folder);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("lanechase: drew 300 frames in "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" a second from the first interactive frame), at quality level 3"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("from the first interactive frame on, at most "), std::string::npos)
+        << run.output;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(LauncherTest, HeadlessAutoplayFinishesTheRaceLevelAndThePlaceDependsOnTheRace) {

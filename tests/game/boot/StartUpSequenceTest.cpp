@@ -78,13 +78,13 @@ TEST_F(StartUpSequenceTest, TheSaveIsHeldToTheShippedPriceTableAndQualityList) {
 
     const GameDataSystem* data = GameDataSystem::Get();
     ASSERT_NE(data, nullptr);
-    // 40 priced levels lead to level 41; the quality list has 3 levels.
+    // 40 priced levels lead to level 41; the quality list has 4 levels.
     EXPECT_EQ(data->DamageLevel(), 41);
-    EXPECT_EQ(data->QualityLevel(), 2);
+    EXPECT_EQ(data->QualityLevel(), 3);
     EXPECT_EQ(data->Coin(), 7);
     EXPECT_NE(log.Text().find("warning: the save data held values the game cannot use; mended "
                               "damageLevel 1000 is above 41, the highest upgrade level (now 41); "
-                              "QualityLevel 99 is not one of the 3 quality levels (now 2)\n"),
+                              "QualityLevel 99 is not one of the 4 quality levels (now 3)\n"),
               std::string::npos)
         << log.Text();
 }
