@@ -326,8 +326,19 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
     // The wall clock and frame count at the first interactive frame: the frame rate of play is
     // counted from there, past the start-up and the first load.
     std::optional<std::pair<Uint64, int>> playFrom;
-    // The most draw calls of one frame from then on.
-    int mostDrawCalls = 0;
+    // The busiest frame from then on: its number and its scene, particle and UI draw calls.
+    struct Busiest {
+        long frame = 0;
+        int scene = 0;
+        int particles = 0;
+        int ui = 0;
+        int Total() const { return scene + particles + ui; }
+    } busiest;
+    // The renderer's count holds the particles' and the UI's draws too.
+    const auto SceneDrawCalls = [&] {
+        return renderer->Stats().drawCalls - particleRenderer->DrawCalls() -
+               uiRenderer->DrawCalls();
+    };
     while (!loop.QuitRequested()) {
         if (options.frames && frames >= *options.frames) {
             break;
@@ -351,9 +362,11 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
             playFrom.emplace(SDL_GetPerformanceCounter(), frames);
         }
         if (playFrom) {
-            mostDrawCalls = std::max(mostDrawCalls, renderer->Stats().drawCalls +
-                                                        particleRenderer->DrawCalls() +
-                                                        uiRenderer->DrawCalls());
+            const Busiest now{static_cast<long>(engine::Time::FrameCount()), SceneDrawCalls(),
+                              particleRenderer->DrawCalls(), uiRenderer->DrawCalls()};
+            if (now.Total() > busiest.Total()) {
+                busiest = now;
+            }
         }
     }
     SayFrameRate(
@@ -364,17 +377,16 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
                    static_cast<double>(SDL_GetPerformanceCounter() - playFrom->first) / frequency})
             : std::nullopt);
     if (frames > 0) {
-        // What the frame budget is held to: the scene's draws (shadow map included) plus the
-        // particles' and the UI's.
+        // What the frame budget is held to: all of the frame's draws, the scene's (shadow map
+        // and the stretch of a smaller picture included), the particles' and the UI's.
         const engine::RenderStats& stats = renderer->Stats();
-        out << "lanechase: the last frame made "
-            << stats.drawCalls + particleRenderer->DrawCalls() + uiRenderer->DrawCalls()
-            << " draw calls (scene " << stats.drawCalls << ", of them shadow "
-            << stats.shadowDrawCalls << "; particles " << particleRenderer->DrawCalls() << "; UI "
-            << uiRenderer->DrawCalls() << ")";
+        out << "lanechase: the last frame made " << stats.drawCalls << " draw calls (scene "
+            << SceneDrawCalls() << ", of them shadow " << stats.shadowDrawCalls << "; particles "
+            << particleRenderer->DrawCalls() << "; UI " << uiRenderer->DrawCalls() << ")";
         if (playFrom) {
-            out << "; from the first interactive frame on, at most " << mostDrawCalls
-                << " in a frame";
+            out << "; from the first interactive frame on, at most " << busiest.Total()
+                << " in a frame (frame " << busiest.frame << ": scene " << busiest.scene
+                << ", particles " << busiest.particles << ", UI " << busiest.ui << ")";
         }
         out << "\n";
     }

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderBackend.h"
 
 #include <epoxy/gl.h>
+#include <cstddef>
 
 #include <cstring>
 #include <memory>
@@ -97,6 +98,9 @@ namespace {
 constexpr GLuint kShadowUnit = 0;
 constexpr GLuint kBlitUnit = 1;
 constexpr GLuint kModelAttribute = 2;
+// After the model matrix's four columns: the instance's colour, then its emission.
+constexpr GLuint kColourAttribute = 6;
+constexpr GLuint kEmissionAttribute = 7;
 
 std::string GlString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -125,8 +129,7 @@ GlRenderBackend::GlRenderBackend() {
 
     const GlProgram& s = surface_;
     surfaceUniforms_ = SurfaceUniforms{
-        s.Uniform("u_viewProjection"), s.Uniform("u_colour"),
-        s.Uniform("u_emission"),       s.Uniform("u_lit"),
+        s.Uniform("u_viewProjection"), s.Uniform("u_lit"),
         s.Uniform("u_cameraPosition"), s.Uniform("u_hasLight"),
         s.Uniform("u_towardsLight"),   s.Uniform("u_lightColour"),
         s.Uniform("u_ambient"),        s.Uniform("u_fog"),
@@ -141,6 +144,7 @@ GlRenderBackend::GlRenderBackend() {
     blitSource_ = blit_.Uniform("u_source");
 
     glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &colourBuffer_);
     glGenVertexArrays(1, &emptyVertexArray_);
     glGenFramebuffers(1, &shadowFramebuffer_);
     glGenTextures(1, &shadowTexture_);
@@ -165,6 +169,7 @@ GlRenderBackend::~GlRenderBackend() {
     }
     resources_.clear();
     glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &colourBuffer_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
@@ -305,6 +310,15 @@ GlMesh& GlRenderBackend::Upload(const Mesh& mesh) {
                                   reinterpret_cast<const void*>(column * sizeof(Vector4)));
             glVertexAttribDivisor(attribute, 1);
         }
+        glBindBuffer(GL_ARRAY_BUFFER, colourBuffer_);
+        glEnableVertexAttribArray(kColourAttribute);
+        glVertexAttribPointer(kColourAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceColour),
+                              reinterpret_cast<const void*>(offsetof(InstanceColour, colour)));
+        glVertexAttribDivisor(kColourAttribute, 1);
+        glEnableVertexAttribArray(kEmissionAttribute);
+        glVertexAttribPointer(kEmissionAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceColour),
+                              reinterpret_cast<const void*>(offsetof(InstanceColour, emission)));
+        glVertexAttribDivisor(kEmissionAttribute, 1);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->indexBuffer);
         glBindVertexArray(0);
         mesh.SetGpuData(std::move(fresh));
@@ -337,6 +351,25 @@ void GlRenderBackend::UploadInstances(std::span<const Matrix4x4> models) {
     // A fresh store each batch lets the driver keep the previous one in flight.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size_bytes()), models.data(),
                  GL_STREAM_DRAW);
+}
+
+void GlRenderBackend::UploadColours(const Material& material,
+                                    std::span<const InstanceColour> colours, std::size_t count) {
+    colours_.clear();
+    if (colours.size() == count) {
+        colours_.assign(colours.begin(), colours.end());
+    } else {
+        colours_.assign(count, InstanceColour{material.Color(), material.EmissionColor()});
+    }
+    // Opaque surfaces leave a solid alpha so screenshots and blits do not turn see-through.
+    if (!material.Transparent()) {
+        for (InstanceColour& c : colours_) {
+            c.colour.a = 1.0f;
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colours_.size() * sizeof(InstanceColour)),
+                 colours_.data(), GL_STREAM_DRAW);
 }
 
 void GlRenderBackend::ResizeShadowMap(int resolution) {
@@ -398,7 +431,8 @@ void GlRenderBackend::EndShadowMap() {
 }
 
 void GlRenderBackend::DrawMeshes(const Mesh& mesh, const Material& material,
-                                 std::span<const Matrix4x4> models, bool receiveShadows,
+                                 std::span<const Matrix4x4> models,
+                                 std::span<const InstanceColour> colours, bool receiveShadows,
                                  const SceneLighting& lighting) {
     if (models.empty() || mesh.TriangleCount() == 0) {
         return;
@@ -422,10 +456,6 @@ void GlRenderBackend::DrawMeshes(const Mesh& mesh, const Material& material,
     const SurfaceUniforms& u = surfaceUniforms_;
     glUseProgram(surface_.Id());
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(lighting.viewProjection));
-    const Color& c = material.Color();
-    // Opaque surfaces leave a solid alpha so screenshots and blits do not turn see-through.
-    glUniform4f(u.colour, c.r, c.g, c.b, transparent ? c.a : 1.0f);
-    SetColour(u.emission, material.EmissionColor());
     glUniform1i(u.lit, material.Lit() ? 1 : 0);
     glUniform3fv(u.cameraPosition, 1, glm::value_ptr(lighting.cameraPosition));
     glUniform1i(u.hasLight, lighting.hasLight ? 1 : 0);
@@ -451,6 +481,7 @@ void GlRenderBackend::DrawMeshes(const Mesh& mesh, const Material& material,
                                    : 0.0f);
 
     UploadInstances(models);
+    UploadColours(material, colours, models.size());
     glBindVertexArray(gl.vertexArray);
     glDrawElementsInstanced(GL_TRIANGLES, gl.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(models.size()));

@@ -40,7 +40,8 @@ public:
                            const Matrix4x4& lightViewProjection) override;
     void EndShadowMap() override;
     void DrawMeshes(const Mesh& mesh, const Material& material, std::span<const Matrix4x4> models,
-                    bool receiveShadows, const SceneLighting& lighting) override;
+                    std::span<const InstanceColour> colours, bool receiveShadows,
+                    const SceneLighting& lighting) override;
     void Blit(const RenderTexture& source, const Rect& sourceUv) override;
     PixelBuffer ReadPixels(const RenderTexture* source) override;
 
@@ -48,14 +49,16 @@ private:
     friend class GlResource;
 
     struct SurfaceUniforms {
-        int viewProjection, colour, emission, lit, cameraPosition, hasLight, towardsLight,
-            lightColour, ambient, fog, fogColour, fogRange, shadows, shadowViewProjection,
-            shadowMap, shadowBias, shadowStrength, softShadows, shadowTexel;
+        int viewProjection, lit, cameraPosition, hasLight, towardsLight, lightColour, ambient, fog,
+            fogColour, fogRange, shadows, shadowViewProjection, shadowMap, shadowBias,
+            shadowStrength, softShadows, shadowTexel;
     };
 
     GlMesh& Upload(const Mesh& mesh);
     GlTarget& Target(const RenderTexture& texture);
     void UploadInstances(std::span<const Matrix4x4> models);
+    void UploadColours(const Material& material, std::span<const InstanceColour> colours,
+                       std::size_t count);
     void ResizeShadowMap(int resolution);
 
     std::unordered_set<GlResource*> resources_;
@@ -67,6 +70,9 @@ private:
     int blitSourceRect_ = -1;
     int blitSource_ = -1;
     unsigned int instanceBuffer_ = 0;
+    unsigned int colourBuffer_ = 0;
+    // Per-instance colours of the draw being made, kept so a steady frame does not allocate.
+    std::vector<InstanceColour> colours_;
     unsigned int emptyVertexArray_ = 0;
     unsigned int shadowFramebuffer_ = 0;
     unsigned int shadowTexture_ = 0;

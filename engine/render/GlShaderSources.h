@@ -4,15 +4,22 @@
 // 3.00 share (GlProgram puts the #version line in front), so the game can move to phones.
 namespace engine::glsl {
 
-// Instanced: the model matrix comes per instance in attributes 2 to 5.
+// Instanced: the model matrix comes per instance in attributes 2 to 5, the colour in 6 and
+// the emission in 7.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_model;
+layout(location = 6) in vec4 a_colour;
+layout(location = 7) in vec4 a_emission;
 uniform mat4 u_viewProjection;
 out vec3 v_worldPosition;
 out vec3 v_normal;
+out vec4 v_colour;
+out vec3 v_emission;
 void main() {
+    v_colour = a_colour;
+    v_emission = a_emission.rgb;
     vec4 world = a_model * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
     // Inverse transpose: boxes are scaled unevenly all the time.
@@ -24,9 +31,9 @@ void main() {
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
+in vec4 v_colour;
+in vec3 v_emission;
 out vec4 o_colour;
-uniform vec4 u_colour;
-uniform vec3 u_emission;
 uniform bool u_lit;
 uniform vec3 u_cameraPosition;
 uniform bool u_hasLight;
@@ -66,7 +73,7 @@ float LitFraction(float nDotL) {
 }
 
 void main() {
-    vec3 colour = u_colour.rgb;
+    vec3 colour = v_colour.rgb;
     if (u_lit) {
         vec3 light = u_ambient;
         if (u_hasLight) {
@@ -79,13 +86,13 @@ void main() {
         }
         colour *= light;
     }
-    colour += u_emission;
+    colour += v_emission;
     if (u_fog) {
         float distance = length(v_worldPosition - u_cameraPosition);
         float span = max(u_fogRange.y - u_fogRange.x, 0.0001);
         colour = mix(u_fogColour, colour, clamp((u_fogRange.y - distance) / span, 0.0, 1.0));
     }
-    o_colour = vec4(colour, u_colour.a);
+    o_colour = vec4(colour, v_colour.a);
 }
 )";
 

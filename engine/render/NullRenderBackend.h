@@ -19,8 +19,8 @@ public:
     void BeginShadowMap(int) override {}
     void DrawShadowCasters(const Mesh&, std::span<const Matrix4x4>, const Matrix4x4&) override {}
     void EndShadowMap() override {}
-    void DrawMeshes(const Mesh&, const Material&, std::span<const Matrix4x4>, bool,
-                    const SceneLighting&) override {}
+    void DrawMeshes(const Mesh&, const Material&, std::span<const Matrix4x4>,
+                    std::span<const InstanceColour>, bool, const SceneLighting&) override {}
     void Blit(const RenderTexture&, const Rect&) override {}
     PixelBuffer ReadPixels(const RenderTexture*) override { return {}; }
 };

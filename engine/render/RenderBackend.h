@@ -36,6 +36,12 @@ struct SceneLighting {
     int shadowResolution = 0;
 };
 
+// The colours of one instance of an instanced draw, taken from its renderer's material.
+struct InstanceColour {
+    Color colour;
+    Color emission;
+};
+
 // The drawing operations the renderer is built on. The GL backend carries them out; the null
 // backend ignores them, which is what makes headless runs free of any GPU. Every operation
 // sets the GPU state it needs, so passes may call them in any order.
@@ -71,9 +77,13 @@ public:
                                    const Matrix4x4& lightViewProjection) = 0;
     virtual void EndShadowMap() = 0;
 
-    // One (instanced) draw of the mesh at every model matrix.
+    // One (instanced) draw of the mesh at every model matrix. The material gives how the
+    // surface is shaded (lit, fogged, blended); colours gives each instance its colour and
+    // emission (one per model), or is empty for the material's own on every instance, so
+    // surfaces that differ only in colour share a draw.
     virtual void DrawMeshes(const Mesh& mesh, const Material& material,
-                            std::span<const Matrix4x4> models, bool receiveShadows,
+                            std::span<const Matrix4x4> models,
+                            std::span<const InstanceColour> colours, bool receiveShadows,
                             const SceneLighting& lighting) = 0;
     // Stretches the part sourceUv (0..1) of the texture over the viewport; no depth, no blend.
     virtual void Blit(const RenderTexture& source, const Rect& sourceUv) = 0;

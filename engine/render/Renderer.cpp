@@ -75,6 +75,19 @@ bool InMask(std::uint32_t mask, int layer) {
 
 }  // namespace
 
+namespace {
+
+// How a material shades apart from its colours: what one instanced draw must share.
+int ShadingKey(const Material& m) {
+    return (m.Lit() ? 1 : 0) | (m.Fog() ? 2 : 0) | (m.Transparent() ? 4 : 0);
+}
+
+bool SameShading(const Material& a, const Material& b) {
+    return ShadingKey(a) == ShadingKey(b);
+}
+
+}  // namespace
+
 struct Renderer::Visible {
     const Mesh* mesh;
     const Material* material;
@@ -94,7 +107,7 @@ void RenderPassContext::Blit(const RenderTexture& source) {
 void RenderPassContext::DrawMesh(const Mesh& mesh, const Material& material,
                                  const Matrix4x4& localToWorld) {
     renderer_->Backend().DrawMeshes(mesh, material, std::span<const Matrix4x4>(&localToWorld, 1),
-                                    true, *lighting_);
+                                    {}, true, *lighting_);
 }
 
 void RenderPassContext::DrawMesh(const Mesh& mesh, const Material& material,
@@ -103,7 +116,7 @@ void RenderPassContext::DrawMesh(const Mesh& mesh, const Material& material,
     lighting.viewProjection = viewProjection;
     lighting.shadows = false;
     renderer_->Backend().DrawMeshes(mesh, material, std::span<const Matrix4x4>(&localToWorld, 1),
-                                    false, lighting);
+                                    {}, false, lighting);
 }
 
 std::unique_ptr<Renderer> Renderer::CreateNull() {
@@ -307,12 +320,14 @@ void Renderer::RenderCamera(Camera& camera, bool isBase, const RenderTexture* ta
 
     RunPasses(camera, RenderPassEvent::BeforeOpaque, context);
 
+    // Materials that differ only in colour shade alike: their instances carry the colours.
     const auto sameBatch = [this](std::size_t a, std::size_t b) {
         const Visible& x = visible_[a];
         const Visible& y = visible_[b];
-        return x.mesh == y.mesh && x.material == y.material && x.receiveShadows == y.receiveShadows;
+        return x.mesh == y.mesh && x.receiveShadows == y.receiveShadows &&
+               SameShading(*x.material, *y.material);
     };
-    // Draws each run of equal mesh, material and shadow flag in order_ as one call.
+    // Draws each run of equal mesh, shading and shadow flag in order_ as one call.
     const auto drawRuns = [&] {
         for (std::size_t begin = 0; begin < order_.size();) {
             std::size_t end = begin + 1;
@@ -320,12 +335,16 @@ void Renderer::RenderCamera(Camera& camera, bool isBase, const RenderTexture* ta
                 ++end;
             }
             models_.clear();
+            colours_.clear();
             for (std::size_t i = begin; i < end; ++i) {
-                models_.push_back(visible_[order_[i]].model);
+                const Visible& entry = visible_[order_[i]];
+                models_.push_back(entry.model);
+                colours_.push_back(
+                    InstanceColour{entry.material->Color(), entry.material->EmissionColor()});
             }
             const Visible& first = visible_[order_[begin]];
-            backend_->DrawMeshes(*first.mesh, *first.material, models_, first.receiveShadows,
-                                 lighting);
+            backend_->DrawMeshes(*first.mesh, *first.material, models_, colours_,
+                                 first.receiveShadows, lighting);
             begin = end;
         }
     };
@@ -342,8 +361,8 @@ void Renderer::RenderCamera(Camera& camera, bool isBase, const RenderTexture* ta
         if (x.mesh != y.mesh) {
             return std::less<const Mesh*>()(x.mesh, y.mesh);
         }
-        if (x.material != y.material) {
-            return std::less<const Material*>()(x.material, y.material);
+        if (!SameShading(*x.material, *y.material)) {
+            return ShadingKey(*x.material) < ShadingKey(*y.material);
         }
         if (x.receiveShadows != y.receiveShadows) {
             return x.receiveShadows < y.receiveShadows;

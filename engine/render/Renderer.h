@@ -132,6 +132,7 @@ private:
     // Reused every frame so a steady scene does not allocate.
     std::vector<Visible> visible_;
     std::vector<Matrix4x4> models_;
+    std::vector<InstanceColour> colours_;
     std::vector<std::size_t> order_;
     // Per visible entry: the scene position of the first entry of its batch.
     std::vector<std::size_t> batchRank_;

@@ -193,30 +193,60 @@ TEST_F(RendererTest, OverlayCameraDrawsOverItsBaseWithoutClearingAndOnlyFromASta
     EXPECT_EQ(GetRenderer().Stats().camerasRendered, 2);
 }
 
-TEST_F(RendererTest, IdenticalMeshesAndMaterialsShareOneInstancedDraw) {
-    Material shared("Shared", Color::Red());
+TEST_F(RendererTest, OneMeshInMaterialsThatShadeAlikeIsOneInstancedDrawInEachColour) {
+    // 100 boxes in a 10x10 grid; each case gives them materials and says how many draws that
+    // takes: only lighting, fog and blending split a batch, colours ride along per instance.
+    struct Case {
+        const char* name;
+        int drawCalls;
+    };
+    const Case cases[] = {{"one shared material", 1},
+                          {"a material each, the same red", 1},
+                          {"a material each, red and green by column", 1},
+                          {"a material each, lit and unlit by column", 2}};
     std::vector<std::unique_ptr<Material>> own;
     std::vector<MeshRenderer*> renderers;
-    AddCamera(Vector3(0.0f, 0.0f, -30.0f), Vector3(0.0f));
+    Material shared = Unlit(Color::Red());
+    Camera* camera = AddCamera(Vector3(0.0f, 0.0f, -30.0f), Vector3(0.0f));
     for (int i = 0; i < 100; ++i) {
         const Vector3 position(-6.75f + 1.5f * (i % 10), -6.75f + 1.5f * (i / 10), 0.0f);
         renderers.push_back(AddRenderer(*box_, shared, position, Vector3(0.5f)));
-        own.push_back(std::make_unique<Material>("Own", Color::Red()));
     }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        own.clear();
+        for (int i = 0; i < 100; ++i) {
+            const bool odd = i % 2 == 1;
+            const bool green = odd && name.find("green") != std::string::npos;
+            own.push_back(std::make_unique<Material>(Unlit(green ? Color::Green() : Color::Red())));
+            own.back()->SetLit(odd && name.find("lit and unlit") != std::string::npos);
+            renderers[i]->SetSharedMaterial(name == "one shared material" ? &shared
+                                                                          : own.back().get());
+        }
 
-    Frame();
-    const RenderStats batched = GetRenderer().Stats();
-    for (int i = 0; i < 100; ++i) {
-        renderers[i]->SetSharedMaterial(own[i].get());
+        const PixelBuffer frame = Frame();
+        const RenderStats stats = GetRenderer().Stats();
+
+        EXPECT_EQ(stats.drawCalls, c.drawCalls);
+        EXPECT_EQ(stats.renderersDrawn, 100);
+        EXPECT_EQ(stats.triangles, 1200);
+        // Each box shows its own colour: the first column red, the second green or red (lit:
+        // darker than unlit).
+        const Rgba8 first = PixelAt(frame, *camera, Vector3(-6.75f, -6.75f, -0.25f));
+        const Rgba8 second = PixelAt(frame, *camera, Vector3(-5.25f, -6.75f, -0.25f));
+        EXPECT_GT(first.r, 200);
+        EXPECT_LT(first.g, 60);
+        if (name.find("green") != std::string::npos) {
+            EXPECT_GT(second.g, 200);
+            EXPECT_LT(second.r, 60);
+        } else if (name.find("lit and unlit") != std::string::npos) {
+            EXPECT_GT(second.r, 40);
+            EXPECT_LT(second.r, first.r - 40);
+        } else {
+            EXPECT_GT(second.r, 200);
+        }
     }
-    Frame();
-    const RenderStats separate = GetRenderer().Stats();
-
-    EXPECT_EQ(batched.drawCalls, 1);
-    EXPECT_EQ(batched.renderersDrawn, 100);
-    EXPECT_EQ(batched.triangles, 1200);
-    EXPECT_EQ(separate.drawCalls, 100);
-    EXPECT_EQ(separate.triangles, 1200);
 }
 
 TEST_F(RendererTest, CoplanarSurfacesShowTheOneListedLastWhereverTheirMaterialsLive) {
@@ -410,11 +440,12 @@ TEST_F(RendererTest, HdrKeepsLightAboveWhiteUntilTheFrameIsShown) {
         Rgba8 underGlass;
         int drawCalls;
     };
+    // The bright and the red box shade alike and share a draw; the glass is the second.
     const Case cases[] = {
-        {"8-bit, straight to the screen", false, 1.0f, Rgba8{128, 128, 128, 255}, 3},
-        {"HDR buffer copied to the screen", true, 1.0f, Rgba8{255, 255, 255, 255}, 4},
+        {"8-bit, straight to the screen", false, 1.0f, Rgba8{128, 128, 128, 255}, 2},
+        {"HDR buffer copied to the screen", true, 1.0f, Rgba8{255, 255, 255, 255}, 3},
         {"HDR buffer at half scale, one copy all the same", true, 0.5f, Rgba8{255, 255, 255, 255},
-         4},
+         3},
     };
     Material bright = Unlit(Color::White());
     bright.SetEmissionColor(Color::White());

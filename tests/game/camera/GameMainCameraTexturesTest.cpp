@@ -44,8 +44,8 @@ public:
                            const engine::Matrix4x4&) override {}
     void EndShadowMap() override {}
     void DrawMeshes(const engine::Mesh&, const engine::Material&,
-                    std::span<const engine::Matrix4x4>, bool,
-                    const engine::SceneLighting&) override {}
+                    std::span<const engine::Matrix4x4>, std::span<const engine::InstanceColour>,
+                    bool, const engine::SceneLighting&) override {}
     void Blit(const engine::RenderTexture&, const engine::Rect&) override {}
     engine::PixelBuffer ReadPixels(const engine::RenderTexture*) override { return {}; }
 

@@ -38,8 +38,8 @@ public:
                            const engine::Matrix4x4&) override {}
     void EndShadowMap() override {}
     void DrawMeshes(const engine::Mesh&, const engine::Material&,
-                    std::span<const engine::Matrix4x4>, bool,
-                    const engine::SceneLighting&) override {}
+                    std::span<const engine::Matrix4x4>, std::span<const engine::InstanceColour>,
+                    bool, const engine::SceneLighting&) override {}
     void Blit(const engine::RenderTexture& source, const engine::Rect&) override {
         blits_.push_back({&source, bound_});
     }

@@ -113,12 +113,14 @@ TEST_F(QualityRenderTest, WidthsWithinAPixelOfFullDrawStraightToTheScreen) {
         ExpectThePicture(frame);
         if (c.direct) {
             EXPECT_EQ(main->TargetRenderTexture(), nullptr);
-            EXPECT_EQ(GetRenderer().Stats().drawCalls, 2) << "wall and box";
+            EXPECT_EQ(GetRenderer().Stats().drawCalls, 1)
+                << "wall and box, one mesh in two colours";
         } else {
             ASSERT_NE(main->TargetRenderTexture(), nullptr);
             EXPECT_EQ(main->TargetRenderTexture()->Width(), c.width);
             EXPECT_EQ(GetRenderer().ReadPixels(main->TargetRenderTexture()).width, c.width);
-            EXPECT_EQ(GetRenderer().Stats().drawCalls, 3) << "wall, box and the blit";
+            EXPECT_EQ(GetRenderer().Stats().drawCalls, 2)
+                << "wall and box in one draw, and the blit";
         }
     }
 }
@@ -143,7 +145,7 @@ TEST_F(QualityRenderTest, ReducedLevelsShowTheSamePictureAndTheBestRestoresTheSt
     EXPECT_EQ(main->TargetRenderTexture(), nullptr);
     EXPECT_EQ(main->Camera()->CameraStack(), std::vector<engine::Camera*>{ui->Camera()});
     ExpectThePicture(Frame());
-    EXPECT_EQ(GetRenderer().Stats().drawCalls, 2);
+    EXPECT_EQ(GetRenderer().Stats().drawCalls, 1) << "wall and box, one mesh in two colours";
     EXPECT_EQ(GetRenderer().Stats().camerasRendered, 2) << "the main camera and its overlay";
 }
 
