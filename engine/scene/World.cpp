@@ -166,6 +166,14 @@ GameObject* World::AddObject(std::string name, Scene* scene) {
     return objects_.back().get();
 }
 
+GameObject* World::FindObject(std::uint64_t instanceId) const {
+    const auto it = std::lower_bound(objects_.begin(), objects_.end(), instanceId,
+                                     [](const std::unique_ptr<GameObject>& o, std::uint64_t id) {
+                                         return o->InstanceId() < id;
+                                     });
+    return it != objects_.end() && (*it)->InstanceId() == instanceId ? it->get() : nullptr;
+}
+
 // Update and FixedUpdate share one walk: a behaviour gets its Start right before whichever of
 // the two reaches it first.
 template <typename Call>
