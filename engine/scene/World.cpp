@@ -100,6 +100,10 @@ World& World::Instance() {
 }
 
 World::World() {
+    // Objects alive at once in a streamed level, with room to spare, so streaming never
+    // grows the list mid-level.
+    constexpr std::size_t kReservedObjects = 4096;
+    objects_.reserve(kReservedObjects);
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("Start", nextSceneHandle_++)));
     activeScene_ = scenes_.front().get();
 }
