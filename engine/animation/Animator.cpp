@@ -1,6 +1,8 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,25 @@ namespace engine {
 void Animator::SetController(const AnimatorController* controller) {
     controller_ = controller;
     GoEmpty();
+    PrepareStorage();
+}
+
+void Animator::PrepareStorage() {
+    if (controller_ == nullptr) {
+        return;
+    }
+    // Binding each clip once leaves every target with room for the longest path and the most
+    // curves any clip gives it; std::string and std::vector never give capacity back.
+    std::size_t paths = 0;
+    std::size_t longestName = currentStateName_.size();
+    for (const auto& [name, clip] : controller_->states) {
+        BuildTargets(clip);
+        paths += targetCount_;
+        longestName = std::max(longestName, name.size());
+    }
+    targetCount_ = 0;
+    originalPoses_.reserve(originalPoses_.size() + paths);
+    currentStateName_.reserve(longestName);
 }
 
 void Animator::Play(std::string_view stateName) {
@@ -31,7 +52,7 @@ void Animator::Play(std::string_view stateName) {
     }
     BindClip(*clip);
     clip_ = clip;
-    currentStateName_ = std::string(stateName);
+    currentStateName_.assign(stateName);
     time_ = 0.0f;
     Sample();
 }
@@ -55,36 +76,32 @@ void Animator::Update() {
     Sample();
 }
 
-void Animator::BindClip(const AnimationClip& clip) {
-    clip.Validate();
-    targets_.clear();
-    const Transform& root = GetTransform();
-    std::vector<std::string> missing;
+void Animator::BuildTargets(const AnimationClip& clip) {
+    targetCount_ = 0;
     for (const AnimationCurveBinding& binding : clip.curves) {
-        auto it = std::find_if(targets_.begin(), targets_.end(),
-                               [&](const Target& t) { return t.path == binding.path; });
-        if (it == targets_.end()) {
-            Transform* transform = root.Find(binding.path);
-            if (transform == nullptr) {
-                // One warning per path, however many of its channels the clip drives.
-                if (std::find(missing.begin(), missing.end(), binding.path) != missing.end()) {
-                    continue;
-                }
-                missing.push_back(binding.path);
-                Log::Warning("Animator on '" + GetGameObject().Name() + "': clip '" + clip.name +
-                             "' animates missing child '" + binding.path + "'");
-                continue;
-            }
-            RememberPose(binding.path, *transform);
-            Target target;
-            target.path = binding.path;
-            target.startEuler = transform->LocalEulerAngles();
-            targets_.push_back(std::move(target));
-            it = targets_.end() - 1;
+        const std::optional<TransformProperty> property = ParseTransformProperty(binding.property);
+        if (!property) {
+            continue;
         }
-        const TransformProperty property = *ParseTransformProperty(binding.property);
-        it->curves.emplace_back(property, &binding.curve);
-        switch (property) {
+        const auto used = targets_.begin() + static_cast<std::ptrdiff_t>(targetCount_);
+        auto it = std::find_if(targets_.begin(), used,
+                               [&](const Target& t) { return t.path == binding.path; });
+        if (it == used) {
+            if (targetCount_ == targets_.size()) {
+                targets_.emplace_back();
+            }
+            Target& target = targets_[targetCount_++];
+            target.path.assign(binding.path);
+            target.curves.clear();
+            target.startEuler = Vector3(0.0f);
+            target.position = false;
+            target.rotation = false;
+            target.scale = false;
+            target.bound = false;
+            it = targets_.begin() + static_cast<std::ptrdiff_t>(targetCount_ - 1);
+        }
+        it->curves.emplace_back(*property, &binding.curve);
+        switch (*property) {
             case TransformProperty::LocalPositionX:
             case TransformProperty::LocalPositionY:
             case TransformProperty::LocalPositionZ:
@@ -101,6 +118,26 @@ void Animator::BindClip(const AnimationClip& clip) {
                 it->scale = true;
                 break;
         }
+    }
+}
+
+void Animator::BindClip(const AnimationClip& clip) {
+    clip.Validate();
+    BuildTargets(clip);
+    const Transform& root = GetTransform();
+    // Targets are one per path in the order the clip first names them, so each missing child
+    // warns once however many of its channels the clip drives.
+    for (std::size_t i = 0; i < targetCount_; ++i) {
+        Target& target = targets_[i];
+        Transform* transform = root.Find(target.path);
+        if (transform == nullptr) {
+            Log::Warning("Animator on '" + GetGameObject().Name() + "': clip '" + clip.name +
+                         "' animates missing child '" + target.path + "'");
+            continue;
+        }
+        RememberPose(target.path, *transform);
+        target.startEuler = transform->LocalEulerAngles();
+        target.bound = true;
     }
 }
 
@@ -132,8 +169,9 @@ void Animator::Sample() {
         t = clip_->loop ? Mathf::Repeat(time_, length) : Mathf::Clamp(time_, 0.0f, length);
     }
     const Transform& root = GetTransform();
-    for (const Target& target : targets_) {
-        Transform* transform = root.Find(target.path);
+    for (std::size_t i = 0; i < targetCount_; ++i) {
+        const Target& target = targets_[i];
+        Transform* transform = target.bound ? root.Find(target.path) : nullptr;
         if (transform == nullptr) {
             continue;
         }
@@ -186,8 +224,8 @@ void Animator::Sample() {
 
 void Animator::GoEmpty() {
     clip_ = nullptr;
-    targets_.clear();
-    currentStateName_ = std::string(kEmptyState);
+    targetCount_ = 0;
+    currentStateName_.assign(kEmptyState);
     time_ = 0.0f;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,10 @@ class Transform;
 // animator has moved back to the local pose it had before the first clip touched it. Curves
 // reach their transforms by child path; paths are looked up whenever they are written, so a
 // child destroyed mid-clip is simply skipped.
+//
+// Playing a clip binds it anew (a child may have been replaced since the last play), into
+// storage sized for every clip of the controller when the controller was set, so playing a
+// state during a level does not reach the heap.
 class Animator : public Behaviour {
 public:
     static constexpr std::string_view kEmptyState = "Empty";
@@ -29,7 +34,9 @@ public:
     static constexpr int kExecutionOrder = 100;
 
     Animator() = default;
-    explicit Animator(const AnimatorController* controller) : controller_(controller) {}
+    explicit Animator(const AnimatorController* controller) : controller_(controller) {
+        PrepareStorage();
+    }
 
     int ExecutionOrder() const override { return kExecutionOrder; }
 
@@ -77,6 +84,9 @@ private:
         bool position = false;
         bool rotation = false;
         bool scale = false;
+        // The transform was there when the clip started; a child missing then is left out of
+        // the whole clip.
+        bool bound = false;
     };
     struct Pose {
         std::string path;
@@ -85,6 +95,11 @@ private:
         Vector3 localScale{1.0f};
     };
 
+    // Sizes the target, pose and state name storage for every clip of the controller.
+    void PrepareStorage();
+    // Fills the first targetCount_ targets with the clip's paths and curves (transforms not
+    // looked up yet); curves naming an unknown property are left out.
+    void BuildTargets(const AnimationClip& clip);
     void BindClip(const AnimationClip& clip);
     void RememberPose(const std::string& path, const Transform& transform);
     void RestorePoses();
@@ -94,7 +109,10 @@ private:
     const AnimatorController* controller_ = nullptr;
     const AnimationClip* clip_ = nullptr;
     std::string currentStateName_{kEmptyState};
+    // The current clip's targets are the first targetCount_; the rest keep their buffers for
+    // the next clip.
     std::vector<Target> targets_;
+    std::size_t targetCount_ = 0;
     // In the order the transforms were first animated.
     std::vector<Pose> originalPoses_;
     float time_ = 0.0f;

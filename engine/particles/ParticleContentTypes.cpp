@@ -215,7 +215,10 @@ void ReadParticleSystem(const Json& json, Component& component, ReadContext& ctx
         CheckParticleMaterial(json, ctx);
     }
     if (ctx.ProblemCount() == before) {
-        static_cast<ParticleSystem&>(component).Settings() = std::move(settings);
+        auto& system = static_cast<ParticleSystem&>(component);
+        system.Settings() = std::move(settings);
+        // At load, so the effect's first bursts during play find their room ready.
+        system.ReserveParticles();
     }
 }
 

@@ -66,13 +66,14 @@ void ParticleSystem::ForEachSystem(bool withChildren, Call call) {
     if (!withChildren) {
         return;
     }
-    std::vector<ParticleSystem*> systems;
-    GetGameObject().GetComponentsInChildren(systems, true);
-    for (ParticleSystem* system : systems) {
-        if (system != this) {
-            call(*system);
-        }
-    }
+    // Walked in place: an effect played every few frames must not build a list each time.
+    GetGameObject().ForEachComponentInChildren<ParticleSystem>(
+        [this, &call](ParticleSystem& system) {
+            if (&system != this) {
+                call(system);
+            }
+        },
+        true);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -130,11 +131,13 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     if (!withChildren) {
         return false;
     }
-    std::vector<ParticleSystem*> systems;
-    GetGameObject().GetComponentsInChildren(systems, true);
-    return std::any_of(systems.begin(), systems.end(), [this](const ParticleSystem* s) {
-        return s != this && (s->emitting_ || !s->particles_.empty());
-    });
+    bool alive = false;
+    GetGameObject().ForEachComponentInChildren<ParticleSystem>(
+        [this, &alive](const ParticleSystem& s) {
+            alive = alive || (&s != this && (s.emitting_ || !s.particles_.empty()));
+        },
+        true);
+    return alive;
 }
 
 Matrix4x4 ParticleSystem::SimulationToWorld() const {
@@ -166,7 +169,13 @@ void ParticleSystem::Update() {
     Advance(settings_.main.useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
+void ParticleSystem::ReserveParticles() {
+    particles_.reserve(static_cast<std::size_t>(std::max(0, settings_.main.maxParticles)));
+}
+
 void ParticleSystem::BeginCycle() {
+    // Normally reserved when the settings were read; this covers systems set up in code.
+    ReserveParticles();
     playing_ = true;
     emitting_ = true;
     elapsed_ = 0.0;

@@ -57,7 +57,9 @@ public:
     static constexpr float kMinDuration = 0.05f;
 
     ParticleSystem() = default;
-    explicit ParticleSystem(ParticleSystemSettings settings) : settings_(std::move(settings)) {}
+    explicit ParticleSystem(ParticleSystemSettings settings) : settings_(std::move(settings)) {
+        ReserveParticles();
+    }
 
     int ExecutionOrder() const override { return kExecutionOrder; }
 
@@ -116,6 +118,11 @@ public:
     bool IsAlive(bool withChildren = true) const;
     // This system's own live particles, children not included.
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
+    // Makes room for Main().maxParticles particles, so emitting never grows the storage during
+    // play. Content loading calls it once the settings are read; playing calls it too.
+    void ReserveParticles();
+    // Particles the storage holds without growing.
+    int ParticleCapacity() const { return static_cast<int>(particles_.capacity()); }
 
     // Oldest first.
     const std::vector<Particle>& Particles() const { return particles_; }

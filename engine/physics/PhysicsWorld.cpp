@@ -75,6 +75,7 @@ void PhysicsWorld::DetachAll() {
         }
         b.rigidbody->world_ = nullptr;
         b.rigidbody->slot_ = -1;
+        s.KeepMembers(b.members);
     }
     s.colliders.clear();
     s.watches.clear();
@@ -136,6 +137,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     body.slot_ = static_cast<int>(s.bodies.size());
     BodyRecord& b = s.bodies.emplace_back();
     b.rigidbody = &body;
+    b.members = s.TakeMembers();
     if (body.UseGravity()) {
         body.body_->setGravity(ToBullet(gravity_));
     }
@@ -158,6 +160,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     while (compound.getNumChildShapes() > 0) {
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     }
+    s.KeepMembers(b.members);
     const std::size_t last = s.bodies.size() - 1;
     if (slot != last) {
         s.bodies[slot] = std::move(s.bodies[last]);

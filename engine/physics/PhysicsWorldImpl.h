@@ -138,6 +138,36 @@ struct PhysicsWorld::Impl {
           world(&dispatcher, &broadphase, &solver, &configuration),
           matrix(layerMatrix) {
         stack.reserve(btDbvt::DOUBLE_STACKSIZE);
+        watches.reserve(kReservedColliders);
+        colliders.reserve(kReservedColliders);
+        bodies.reserve(kReservedBodies);
+        spareMembers.resize(kReservedBodies);
+        for (std::vector<BoxCollider*>& members : spareMembers) {
+            members.reserve(kReservedMembersPerBody);
+        }
+    }
+
+    // Room made at start-up, so bodies and colliders enabled mid-level (pooled cars and
+    // obstacles shown again) do not grow the bookkeeping: colliders and bodies registered at
+    // once, and colliders per body.
+    static constexpr std::size_t kReservedColliders = 512;
+    static constexpr std::size_t kReservedBodies = 128;
+    static constexpr std::size_t kReservedMembersPerBody = 8;
+
+    // A new body's member list, from a body removed before when there is one.
+    std::vector<BoxCollider*> TakeMembers() {
+        if (spareMembers.empty()) {
+            return {};
+        }
+        std::vector<BoxCollider*> members = std::move(spareMembers.back());
+        spareMembers.pop_back();
+        return members;
+    }
+
+    // Keeps a removed body's member list for the next body.
+    void KeepMembers(std::vector<BoxCollider*>& members) {
+        members.clear();
+        spareMembers.push_back(std::move(members));
     }
 
     int Group(int layer) const { return static_cast<int>(1u << layer); }
@@ -340,6 +370,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord> colliders;
     std::vector<BodyRecord> bodies;
     std::vector<btScalar> masses;
+    // Emptied member lists of removed bodies, each keeping its buffer.
+    std::vector<std::vector<BoxCollider*>> spareMembers;
 };
 
 }  // namespace engine

@@ -110,6 +110,25 @@ public:
         }
     }
 
+    // Calls visit(T&) for each component GetComponentsInChildren would list, in the same
+    // order, without building the list. visit must not add, remove or reparent anything.
+    template <typename T, typename Visit>
+    void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) {
+            return;
+        }
+        for (const auto& c : components_) {
+            if (!c->destroying_) {
+                if (auto* typed = dynamic_cast<T*>(c.get())) {
+                    visit(*typed);
+                }
+            }
+        }
+        for (const Transform* child : transform_.Children()) {
+            child->GetGameObject().ForEachComponentInChildren<T>(visit, includeInactive);
+        }
+    }
+
     // This object first, then up the parent chain.
     template <typename T>
     T* GetComponentInParent() const {

@@ -100,6 +100,10 @@ World& World::Instance() {
 }
 
 World::World() {
+    // Objects alive at once in a streamed level, with room to spare, so streaming never
+    // grows the list mid-level.
+    constexpr std::size_t kReservedObjects = 4096;
+    objects_.reserve(kReservedObjects);
     scenes_.push_back(std::unique_ptr<Scene>(new Scene("Start", nextSceneHandle_++)));
     activeScene_ = scenes_.front().get();
 }
@@ -164,6 +168,14 @@ GameObject* World::AddObject(std::string name, Scene* scene) {
         std::unique_ptr<GameObject>(new GameObject(std::move(name), nextInstanceId_++, scene)));
     ++objectsVersion_;
     return objects_.back().get();
+}
+
+GameObject* World::FindObject(std::uint64_t instanceId) const {
+    const auto it = std::lower_bound(objects_.begin(), objects_.end(), instanceId,
+                                     [](const std::unique_ptr<GameObject>& o, std::uint64_t id) {
+                                         return o->InstanceId() < id;
+                                     });
+    return it != objects_.end() && (*it)->InstanceId() == instanceId ? it->get() : nullptr;
 }
 
 // Update and FixedUpdate share one walk: a behaviour gets its Start right before whichever of

@@ -60,7 +60,11 @@ public:
     void MoveGameObjectToScene(GameObject* object, Scene& scene);
 
     std::size_t ObjectCount() const { return objects_.size(); }
+    // In creation order.
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // The listed object with that instance id (one being destroyed this frame included), or
+    // nullptr once it is freed. A binary search: ids rise with creation and are never reused.
+    GameObject* FindObject(std::uint64_t instanceId) const;
     // Changes whenever an object is added or removed, and never repeats, so a cache of the
     // live objects knows when to refresh.
     std::uint64_t ObjectsVersion() const { return objectsVersion_; }

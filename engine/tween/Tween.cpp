@@ -57,16 +57,6 @@ void AddCallback(TweenNode* node, EntryKind kind, float time, std::function<void
     sequence->Add(std::move(entry));
 }
 
-template <class T>
-std::unique_ptr<TweenNode> MakeTween(std::function<T()> getter, std::function<void(T)> setter,
-                                     T endValue, float duration) {
-    if (!getter || !setter) {
-        throw std::invalid_argument("Tweens::To needs both a getter and a setter");
-    }
-    return std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), endValue,
-                                           duration);
-}
-
 }  // namespace
 
 bool TweenHandleBase::IsActive() const {
@@ -201,19 +191,35 @@ SequenceHandle& SequenceHandle::InsertCallback(float time, std::function<void()>
     return *this;
 }
 
+template <class T>
+TweenHandle Tweens::Make(std::function<T()> getter, std::function<void(T)> setter, T endValue,
+                         float duration) {
+    if (!getter || !setter) {
+        throw std::invalid_argument("Tweens::To needs both a getter and a setter");
+    }
+    std::unique_ptr<TweenNode> node = TweenManager::Instance().TakePooled(ValueTween<T>::kKind);
+    if (node == nullptr) {
+        return Adopt(std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), endValue,
+                                                     duration));
+    }
+    static_cast<ValueTween<T>&>(*node).Init(std::move(getter), std::move(setter), endValue,
+                                            duration);
+    return Adopt(std::move(node));
+}
+
 TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter,
                        float endValue, float duration) {
-    return Adopt(MakeTween(std::move(getter), std::move(setter), endValue, duration));
+    return Make(std::move(getter), std::move(setter), endValue, duration);
 }
 
 TweenHandle Tweens::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
                        glm::vec3 endValue, float duration) {
-    return Adopt(MakeTween(std::move(getter), std::move(setter), endValue, duration));
+    return Make(std::move(getter), std::move(setter), endValue, duration);
 }
 
 TweenHandle Tweens::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
                        glm::vec4 endValue, float duration) {
-    return Adopt(MakeTween(std::move(getter), std::move(setter), endValue, duration));
+    return Make(std::move(getter), std::move(setter), endValue, duration);
 }
 
 TweenHandle Tweens::Adopt(std::unique_ptr<TweenNode> tween) {
@@ -222,7 +228,12 @@ TweenHandle Tweens::Adopt(std::unique_ptr<TweenNode> tween) {
 }
 
 SequenceHandle Tweens::Sequence() {
-    const TweenNode& node = TweenManager::Instance().Add(std::make_unique<SequenceNode>());
+    TweenManager& manager = TweenManager::Instance();
+    std::unique_ptr<TweenNode> sequence = manager.TakePooled(TweenKind::Sequence);
+    if (sequence == nullptr) {
+        sequence = std::make_unique<SequenceNode>();
+    }
+    const TweenNode& node = manager.Add(std::move(sequence));
     return SequenceHandle(node.slot, node.generation);
 }
 

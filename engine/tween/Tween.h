@@ -197,6 +197,10 @@ public:
 
 private:
     Tweens() = delete;
+    // A value tween from the manager's pool when it has one, a new one otherwise.
+    template <class T>
+    static TweenHandle Make(std::function<T()> getter, std::function<void(T)> setter, T endValue,
+                            float duration);
     static TweenHandle Adopt(std::unique_ptr<TweenNode> tween);
 };
 

@@ -11,13 +11,37 @@ TweenManager& TweenManager::Instance() {
     return instance;
 }
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() {
+    slots_.reserve(kReservedSlots);
+    freeSlots_.reserve(kReservedSlots);
+    roots_.reserve(kReservedSlots);
+    released_.reserve(kReservedSlots);
+    for (auto& pool : pools_) {
+        pool.reserve(kReservedSlots);
+    }
+    for (std::size_t i = 0; i < kPrefilledValueTweens; ++i) {
+        pools_[static_cast<std::size_t>(TweenKind::Float)].push_back(
+            std::make_unique<ValueTween<float>>());
+    }
+    for (std::size_t i = 0; i < kPrefilledVectorTweens; ++i) {
+        pools_[static_cast<std::size_t>(TweenKind::Vector3)].push_back(
+            std::make_unique<ValueTween<glm::vec3>>());
+        pools_[static_cast<std::size_t>(TweenKind::Vector4)].push_back(
+            std::make_unique<ValueTween<glm::vec4>>());
+    }
+    for (std::size_t i = 0; i < kPrefilledSequences; ++i) {
+        auto sequence = std::make_unique<SequenceNode>();
+        sequence->Reserve(kPrefilledSequenceEntries);
+        pools_[static_cast<std::size_t>(TweenKind::Sequence)].push_back(std::move(sequence));
+    }
+}
 
 TweenManager::~TweenManager() {
     // Callbacks captured by tweens may reach for the manager while they are destroyed.
     ++busy_;
     roots_.clear();
     freeSlots_.clear();
+    released_.clear();
     std::vector<Slot> slots = std::move(slots_);
     slots_.clear();
     slots.clear();
@@ -97,6 +121,16 @@ TweenNode& TweenManager::Add(std::unique_ptr<TweenNode> node) {
     return *slot.node;
 }
 
+std::unique_ptr<TweenNode> TweenManager::TakePooled(TweenKind kind) {
+    auto& pool = pools_[static_cast<std::size_t>(kind)];
+    if (pool.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<TweenNode> node = std::move(pool.back());
+    pool.pop_back();
+    return node;
+}
+
 TweenNode* TweenManager::Resolve(std::uint32_t index, std::uint32_t generation) const {
     if (index >= slots_.size() || slots_[index].generation != generation) {
         return nullptr;
@@ -168,7 +202,6 @@ void TweenManager::Finish(TweenNode& root) {
 }
 
 void TweenManager::Sweep() {
-    std::vector<std::unique_ptr<TweenNode>> released;
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
                                 [&](std::uint32_t index) {
                                     TweenNode* node = slots_[index].node.get();
@@ -176,26 +209,33 @@ void TweenManager::Sweep() {
                                         return true;
                                     }
                                     if (node->killed) {
-                                        Release(*node, released);
+                                        Release(*node);
                                         return true;
                                     }
                                     return false;
                                 }),
                  roots_.end());
-    if (released.empty()) {
+    if (released_.empty()) {
         return;
     }
-    // Destroying captured state may run user code that kills or creates tweens.
+    // Dropping captured state may run user code that kills or creates tweens; the nodes only
+    // go back to their pools once all of it has run.
     ++busy_;
-    released.clear();
+    for (std::unique_ptr<TweenNode>& node : released_) {
+        node->Recycle();
+    }
     --busy_;
+    for (std::unique_ptr<TweenNode>& node : released_) {
+        pools_[static_cast<std::size_t>(node->Kind())].push_back(std::move(node));
+    }
+    released_.clear();
 }
 
-void TweenManager::Release(TweenNode& node, std::vector<std::unique_ptr<TweenNode>>& released) {
+void TweenManager::Release(TweenNode& node) {
     if (node.IsSequence()) {
         for (const SequenceNode::Entry& entry : static_cast<SequenceNode&>(node).Entries()) {
             if (entry.child != nullptr) {
-                Release(*entry.child, released);
+                Release(*entry.child);
             }
         }
     }
@@ -205,7 +245,7 @@ void TweenManager::Release(TweenNode& node, std::vector<std::unique_ptr<TweenNod
         slot.generation = 1;
     }
     freeSlots_.push_back(node.slot);
-    released.push_back(std::move(slot.node));
+    released_.push_back(std::move(slot.node));
 }
 
 }  // namespace engine

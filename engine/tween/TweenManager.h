@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,9 +12,15 @@ namespace engine {
 
 class TweenNode;
 
+// The node types the manager keeps pools of.
+enum class TweenKind { Float, Vector3, Vector4, Sequence };
+inline constexpr std::size_t kTweenKindCount = 4;
+
 // Owns every running tween and sequence and advances them once per frame. Tweens are made
 // through Tweens and controlled through their handles; the manager itself only advances them
-// and kills them in bulk.
+// and kills them in bulk. A tween that is over goes back to a pool of its kind, callbacks
+// dropped, and the next tween of that kind reuses it, so a steady game does not reach the heap
+// for its tweens; the pools start filled for the tweens a level runs at once.
 //
 // Callbacks, getters and setters may kill any tween (their own included) or create new ones at
 // any time: killed tweens stop at once but are only freed between updates, and tweens created
@@ -53,7 +60,18 @@ private:
         std::uint32_t generation = 1;
     };
 
+    // Nodes and slots made ready at start-up, so the first tweens of a level reuse them too
+    // (nodes per kind; slots for tweens and sequences alive at once, nested ones included).
+    static constexpr std::size_t kPrefilledValueTweens = 32;
+    static constexpr std::size_t kPrefilledVectorTweens = 8;
+    static constexpr std::size_t kPrefilledSequences = 8;
+    // Entries a pooled sequence has room for from the start.
+    static constexpr std::size_t kPrefilledSequenceEntries = 8;
+    static constexpr std::size_t kReservedSlots = 128;
+
     TweenNode& Add(std::unique_ptr<TweenNode> node);
+    // A recycled node of that kind, or nullptr when its pool is empty.
+    std::unique_ptr<TweenNode> TakePooled(TweenKind kind);
     // The node behind a handle, or nullptr once its tree is over or its slot was reused.
     TweenNode* Resolve(std::uint32_t index, std::uint32_t generation) const;
     // Kills one top-level node; false if it was already over.
@@ -63,11 +81,14 @@ private:
     void Finish(TweenNode& root);
     // Frees what was killed, unless a tween call is on the stack.
     void Sweep();
-    void Release(TweenNode& node, std::vector<std::unique_ptr<TweenNode>>& released);
+    void Release(TweenNode& node);
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> roots_;  // top-level nodes in creation order
+    // Nodes freed by the sweep under way, recycled before they return to their pools.
+    std::vector<std::unique_ptr<TweenNode>> released_;
+    std::array<std::vector<std::unique_ptr<TweenNode>>, kTweenKindCount> pools_;
     int busy_ = 0;
     bool updating_ = false;
 };

@@ -26,6 +26,38 @@ void TweenCallback::Invoke() {
     }
 }
 
+void TweenCallback::Clear() {
+    function = nullptr;
+    version = 0;
+}
+
+void TweenNode::Recycle() {
+    delay = 0.0f;
+    loops = 1;
+    loopType = LoopType::Restart;
+    unscaled = false;
+    paused = false;
+    id.reset();
+    stringId.clear();
+    target = nullptr;
+    ease = kDefaultEase;
+    customEase = nullptr;
+    onUpdate.Clear();
+    onComplete.Clear();
+    slot = 0;
+    generation = 0;
+    parent = nullptr;
+    killed = false;
+    stepping = false;
+    completeRequested = false;
+    laidOut = false;
+    position = 0.0;
+    started = false;
+    atEnd = false;
+    cycle = 0;
+    cycleProgress = 0.0;
+}
+
 double TweenNode::TotalDuration() {
     if (IsEndless()) {
         return std::numeric_limits<double>::infinity();
@@ -179,6 +211,18 @@ void TweenNode::Goto(double newPosition, bool silent) {
     }
 }
 
+void SequenceNode::Recycle() {
+    TweenNode::Recycle();
+    entries_.clear();
+    order_.clear();
+    length_ = 0.0;
+}
+
+void SequenceNode::Reserve(std::size_t entries) {
+    entries_.reserve(entries);
+    order_.reserve(entries);
+}
+
 double SequenceNode::CycleDuration() {
     Layout();
     return length_;
@@ -230,8 +274,12 @@ void SequenceNode::Layout() {
             order_.push_back(i);
         }
     }
-    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return entries_[a].start < entries_[b].start;
+    // By start time, entries starting together in the order they were added; the index
+    // tie-break keeps that order without std::stable_sort's heap buffer.
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        const double startA = entries_[a].start;
+        const double startB = entries_[b].start;
+        return startA < startB || (startA == startB && a < b);
     });
 }
 

@@ -3,6 +3,7 @@
 // The tween manager's own bookkeeping behind tween and sequence handles; game code never
 // includes this.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -27,6 +29,8 @@ struct TweenCallback {
 
     void Set(std::function<void()> callback);
     void Invoke();
+    // Drops the callback (and what it captured) for a node going back to the pool.
+    void Clear();
 };
 
 class TweenNode {
@@ -65,6 +69,11 @@ public:
 
     bool IsEndless() const { return loops < 0; }
     virtual bool IsSequence() const { return false; }
+    // Which of the manager's pools the node goes back to once it is over.
+    virtual TweenKind Kind() const = 0;
+    // Back to the settings and state of a fresh node, the user's callbacks dropped, so the
+    // manager can hand it out again; buffers keep their capacity.
+    virtual void Recycle();
     // Length of one loop.
     virtual double CycleDuration() = 0;
     // Delay plus every loop; infinity when endless.
@@ -99,13 +108,49 @@ private:
 };
 
 template <class T>
+struct ValueTweenKind;
+template <>
+struct ValueTweenKind<float> {
+    static constexpr TweenKind kKind = TweenKind::Float;
+};
+template <>
+struct ValueTweenKind<glm::vec3> {
+    static constexpr TweenKind kKind = TweenKind::Vector3;
+};
+template <>
+struct ValueTweenKind<glm::vec4> {
+    static constexpr TweenKind kKind = TweenKind::Vector4;
+};
+
+template <class T>
 class ValueTween final : public TweenNode {
 public:
-    ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration)
-        : getter_(std::move(getter)),
-          setter_(std::move(setter)),
-          end_(endValue),
-          duration_(duration > 0.0f ? duration : 0.0f) {}
+    static constexpr TweenKind kKind = ValueTweenKind<T>::kKind;
+
+    // A pooled node, set up by Init before it is handed out.
+    ValueTween() = default;
+    ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue,
+               float duration) {
+        Init(std::move(getter), std::move(setter), endValue, duration);
+    }
+
+    void Init(std::function<T()> getter, std::function<void(T)> setter, T endValue,
+              float duration) {
+        getter_ = std::move(getter);
+        setter_ = std::move(setter);
+        end_ = endValue;
+        duration_ = duration > 0.0f ? duration : 0.0f;
+    }
+
+    TweenKind Kind() const override { return kKind; }
+    void Recycle() override {
+        TweenNode::Recycle();
+        getter_ = nullptr;
+        setter_ = nullptr;
+        start_ = T{};
+        end_ = T{};
+        duration_ = 0.0;
+    }
 
     double CycleDuration() override { return duration_; }
 
@@ -131,8 +176,8 @@ private:
     std::function<T()> getter_;
     std::function<void(T)> setter_;
     T start_{};
-    T end_;
-    double duration_;
+    T end_{};
+    double duration_ = 0.0;
 };
 
 class SequenceNode final : public TweenNode {
@@ -150,8 +195,12 @@ public:
     };
 
     bool IsSequence() const override { return true; }
+    TweenKind Kind() const override { return TweenKind::Sequence; }
+    void Recycle() override;
     double CycleDuration() override;
 
+    // Room for `entries` entries, so building a sequence that size does not reach the heap.
+    void Reserve(std::size_t entries);
     void Add(Entry entry) { entries_.push_back(std::move(entry)); }
     const std::vector<Entry>& Entries() const { return entries_; }
 

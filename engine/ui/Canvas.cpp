@@ -13,6 +13,9 @@
 namespace engine {
 namespace {
 
+// Graphics on screen at once that the draw-order lists hold without growing.
+constexpr std::size_t kReservedScreenGraphics = 512;
+
 const Canvas* ParentCanvas(const Canvas& canvas) {
     const Transform* parent = canvas.GetTransform().Parent();
     return parent != nullptr ? parent->GetGameObject().GetComponentInParent<Canvas>() : nullptr;
@@ -119,6 +122,11 @@ void Canvas::GetScreenGraphicsInDrawOrder(std::vector<Graphic*>& out) {
     // Kept between calls: the input and the UI pass ask every frame and must not allocate.
     // Nothing called from here calls back into it.
     thread_local std::vector<DrawItem> items;
+    if (items.capacity() == 0) {
+        // The first call comes at start-up; a UI form opened mid-level must not be the one
+        // that grows the list (graphics on screen at once).
+        items.reserve(kReservedScreenGraphics);
+    }
     items.clear();
     for (const auto& object : World::Instance().Objects()) {
         if (object->GetTransform().Parent() == nullptr) {
@@ -137,7 +145,7 @@ void Canvas::GetScreenGraphicsInDrawOrder(std::vector<Graphic*>& out) {
         return a.hierarchyIndex < b.hierarchyIndex;
     });
     out.clear();
-    out.reserve(items.size());
+    out.reserve(std::max(items.size(), kReservedScreenGraphics));
     for (const DrawItem& item : items) {
         out.push_back(item.graphic);
     }

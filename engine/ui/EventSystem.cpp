@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -156,6 +155,12 @@ void EventSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResu
 
 RaycastResult EventSystem::Raycast(const Vector2& screenPoint) {
     thread_local std::vector<RaycastResult> results;
+    if (results.capacity() == 0) {
+        // Graphics one point hits at once; reserved so the first press on a form opened
+        // mid-level does not grow the list.
+        constexpr std::size_t kReservedHits = 32;
+        results.reserve(kReservedHits);
+    }
     RaycastAll(screenPoint, results);
     return results.empty() ? RaycastResult{} : results.front();
 }
@@ -354,17 +359,7 @@ void EventSystem::RememberLinks(PointerState& state) {
 }
 
 void EventSystem::ForgetDeadLinks() {
-    const auto liveObjects = [this]() -> const auto& {
-        const World& world = World::Instance();
-        if (aliveObjectsVersion_ != world.ObjectsVersion()) {
-            aliveObjects_.clear();
-            for (const auto& object : world.Objects()) {
-                aliveObjects_.emplace(object.get(), object->InstanceId());
-            }
-            aliveObjectsVersion_ = world.ObjectsVersion();
-        }
-        return aliveObjects_;
-    };
+    const World& world = World::Instance();
     for (auto& [id, state] : pointers_) {
         const auto links = state->Links();
         for (std::size_t i = 0; i < links.size(); ++i) {
@@ -372,9 +367,9 @@ void EventSystem::ForgetDeadLinks() {
             if (link == nullptr) {
                 continue;
             }
-            const auto& live = liveObjects();
-            const auto it = live.find(link);
-            if (it == live.end() || it->second != state->linkIds[i]) {
+            // Looked up by the id it had when linked: the same object only if it is still
+            // listed at the same address.
+            if (world.FindObject(state->linkIds[i]) != link) {
                 link = nullptr;
             }
         }

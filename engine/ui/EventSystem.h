@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/core/RecyclingPool.h"
 #include "engine/math/MathTypes.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -103,15 +101,6 @@ private:
 
     std::vector<QueuedInput> processing_;
     std::map<int, std::unique_ptr<PointerState>> pointers_;
-    // The live objects by address, refreshed only when the world's object list changed, so a
-    // steady frame looks links up without building anything.
-    // Rebuilt whenever the world's objects change, which streaming does all through a level:
-    // its nodes recycle instead of going back to the heap.
-    std::unordered_map<const GameObject*, std::uint64_t, std::hash<const GameObject*>,
-                       std::equal_to<const GameObject*>,
-                       RecyclingAllocator<std::pair<const GameObject* const, std::uint64_t>>>
-        aliveObjects_;
-    std::uint64_t aliveObjectsVersion_ = ~std::uint64_t{0};
     float dragThreshold_ = kDefaultDragThreshold;
 };
 

@@ -219,6 +219,47 @@ TEST_F(AnimatorTest, AChildDestroyedMidClipIsSkipped) {
     EXPECT_TRUE(VectorsNear(body_->LocalPosition(), Vector3(0.0f)));
 }
 
+// Bindings are rebuilt in reused storage on every play, so switching clips must not leave one
+// clip's targets behind, and a replay must drive the children that are there now.
+TEST_F(AnimatorTest, ReplayingAClipDrivesTheChildrenThereNowAndNothingOfTheLastClip) {
+    animator_->Play("Lift");
+    Run(2.0);
+    EXPECT_TRUE(VectorsNear(wheel_->LocalEulerAngles(), Vector3(0.0f, 0.0f, 90.0f)));
+
+    // Grow drives only the body: the wheel Lift rolled stays where it is put.
+    wheel_->SetLocalEulerAngles(Vector3(0.0f, 0.0f, 10.0f));
+    animator_->Play("Grow");
+    Run(1.0);
+    EXPECT_FLOAT_EQ(body_->LocalScale().x, 3.0f);
+    EXPECT_TRUE(VectorsNear(wheel_->LocalEulerAngles(), Vector3(0.0f, 0.0f, 10.0f)));
+
+    // The wheel is replaced between plays: the replay binds the new one, with no warning.
+    GameObject::Destroy(&wheel_->GetGameObject());
+    Run(kFrame);
+    {
+        ScopedLogCapture log;
+        animator_->Play("Lift");
+        EXPECT_EQ(log.Count(), 1) << "the wheel is missing";
+    }
+    Run(1.0);
+    EXPECT_TRUE(VectorsNear(body_->LocalPosition(), Vector3(0.0f, 2.0f, 0.0f)));
+    Transform* newWheel = &GameObject::Create("Wheel")->GetTransform();
+    newWheel->SetParent(body_);
+    newWheel->SetLocalEulerAngles(Vector3(30.0f, 0.0f, 0.0f));
+    Run(0.5);
+    EXPECT_TRUE(RotationsNear(newWheel->LocalRotation(), Quat::Euler(30.0f, 0.0f, 0.0f)))
+        << "a child missing when the clip started stays out of it";
+    {
+        ScopedLogCapture log;
+        animator_->Play("Lift");
+        EXPECT_EQ(log.Count(), 0) << log.Text();
+    }
+    Run(1.0);
+    // Channels the clip leaves alone keep the new wheel's own angles.
+    EXPECT_TRUE(RotationsNear(newWheel->LocalRotation(), Quat::Euler(30.0f, 0.0f, 45.0f)));
+    EXPECT_EQ(animator_->CurrentStateName(), "Lift");
+}
+
 TEST_F(AnimatorTest, AnUnknownPropertyIsAContentError) {
     controller_.states["Bad"] = {
         "Bad", 1.0f, false, {Bind("Body", "localRotation.w", AnimationCurve::Linear(0, 0, 1, 1))}};

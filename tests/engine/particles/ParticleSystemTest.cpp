@@ -283,6 +283,45 @@ TEST_F(ParticleSystemTest, PlayStopAndClearReachEveryChildSystem) {
     EXPECT_FALSE(e.root->IsAlive());
 }
 
+// Effects are pooled with their objects and played again and again: a replay must find its
+// storage ready (never growing past maxParticles) and reach children added since.
+TEST_F(ParticleSystemTest, AnEffectStoppedAndPlayedAgainReusesItsStorageAndReachesNewChildren) {
+    ParticleSystemSettings s = BurstSettings(30);
+    s.main.maxParticles = 40;
+    ParticleSystem* root = MakeSystem(s, "Root");
+    EXPECT_EQ(root->ParticleCapacity(), 40) << "reserved when made with its settings";
+    root->Play();
+    HeadlessHost host(kExactFrame);
+    host.RunFrames(2);
+    EXPECT_EQ(root->ParticleCount(), 30);
+    root->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    EXPECT_TRUE(root->IsStopped());
+    EXPECT_EQ(root->ParticleCapacity(), 40) << "clearing keeps the storage";
+
+    // Set up in code after it was made (asleep, so it did not play by itself): playing
+    // reserves its maximum.
+    GameObject* childObject = GameObject::Create("Child");
+    childObject->SetActive(false);
+    ParticleSystem* child = childObject->AddComponent<ParticleSystem>();
+    child->Settings() = BurstSettings(10);
+    child->Main().maxParticles = 12;
+    childObject->SetActive(true);
+    childObject->GetTransform().SetParent(&root->GetTransform());
+    EXPECT_EQ(child->ParticleCapacity(), 0);
+    root->Play();
+    EXPECT_TRUE(child->IsPlaying());
+    EXPECT_EQ(child->ParticleCapacity(), 12);
+    host.RunFrames(2);
+    EXPECT_EQ(root->ParticleCount(), 30);
+    EXPECT_EQ(child->ParticleCount(), 10);
+    EXPECT_EQ(root->ParticleCapacity(), 40);
+    EXPECT_EQ(child->ParticleCapacity(), 12);
+    EXPECT_TRUE(root->IsAlive());
+    root->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    EXPECT_FALSE(root->IsAlive());
+    EXPECT_TRUE(child->IsStopped());
+}
+
 TEST_F(ParticleSystemTest, StopEmittingAndClearEndsTheEffectAtOnceEvenOnInactiveChildren) {
     Effect e = MakeEffect();
     e.root->Play();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,24 @@ TEST_F(GameObjectTest, ComponentLookUpsWalkTheHierarchy) {
     all.clear();
     parent->GetComponentsInChildren<Recorder>(all, true);
     EXPECT_EQ(all.size(), 2u);
+}
+
+TEST_F(GameObjectTest, TheWorldFindsListedObjectsByInstanceIdUntilTheyAreFreed) {
+    World& world = World::Instance();
+    GameObject* first = GameObject::Create("First");
+    GameObject* doomed = GameObject::Create("Doomed");
+    GameObject* last = GameObject::Create("Last");
+    const std::uint64_t doomedId = doomed->InstanceId();
+    GameObject::Destroy(doomed);
+    EXPECT_EQ(world.FindObject(doomedId), doomed) << "still listed until the frame ends";
+    world.FlushDestroyed();
+    GameObject* later = GameObject::Create("Later");
+    for (GameObject* object : {first, last, later}) {
+        EXPECT_EQ(world.FindObject(object->InstanceId()), object) << object->Name();
+    }
+    EXPECT_EQ(world.FindObject(doomedId), nullptr);
+    EXPECT_EQ(world.FindObject(0), nullptr);
+    EXPECT_EQ(world.FindObject(later->InstanceId() + 1), nullptr);
 }
 
 TEST_F(GameObjectTest, LayersAreClampedToThe32PhysicsLayers) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,94 @@ TEST_F(TweenManagerTest, TweensCreatedInCallbacksStartOnTheNextUpdate) {
     EXPECT_EQ(chained, 0.0f);
     Step(0.5f);
     EXPECT_FLOAT_EQ(chained, 0.5f);
+}
+
+// A tween that is over goes back to its pool and the next one reuses it: nothing of the old
+// tween (settings, callbacks or what they captured, playback state) may reach the new one.
+TEST_F(TweenManagerTest, AReusedTweenStartsFreshWithoutTheOldTweensCallbacks) {
+    enum class End { Kill, Complete, RunOut };
+    const End ends[] = {End::Kill, End::Complete, End::RunOut};
+    for (const End end : ends) {
+        const int caseIndex = static_cast<int>(end);
+        auto token = std::make_shared<int>(0);
+        int oldUpdates = 0;
+        int oldCompletions = 0;
+        float old = 0.0f;
+        const int owner = 0;
+        TweenHandle oldTween =
+            Tweens::To([&old] { return old; }, [&old](float v) { old = v; }, 1.0f, 1.0f)
+                .SetEase([](float t) { return t * t * t; })
+                .SetLoops(2, LoopType::Yoyo)
+                .SetUpdate(true)
+                .SetId(41)
+                .SetId(std::string("old"))
+                .SetTarget(&owner)
+                .SetDelay(0.25f)
+                .OnUpdate([token, &oldUpdates] { ++oldUpdates; })
+                .OnComplete([token, &oldCompletions] { ++oldCompletions; });
+        Step(0.5f);
+        if (end == End::Kill) {
+            oldTween.Kill();
+        } else if (end == End::Complete) {
+            oldTween.Complete();
+        } else {
+            Step(3.0f);
+        }
+        Step(0.0f);  // the sweep after the end recycles it
+        EXPECT_EQ(token.use_count(), 1) << "case " << caseIndex;
+        const int updatesBefore = oldUpdates;
+        const int completionsBefore = oldCompletions;
+        const float oldValue = old;
+
+        float value = 0.0f;
+        TweenHandle fresh =
+            Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, 2.0f, 1.0f);
+        EXPECT_FALSE(oldTween.IsActive()) << "case " << caseIndex;
+        EXPECT_TRUE(fresh.IsPlaying()) << "case " << caseIndex;
+        // Scaled time only, no delay, the default ease (OutQuad: 0.75 of the way at half time).
+        TweenManager::Instance().Update(0.5f, 0.0f);
+        EXPECT_FLOAT_EQ(value, 1.5f) << "case " << caseIndex;
+        TweenManager& manager = TweenManager::Instance();
+        EXPECT_EQ(manager.Kill(41), 0) << "case " << caseIndex;
+        EXPECT_EQ(manager.Kill(std::string("old")), 0) << "case " << caseIndex;
+        EXPECT_EQ(manager.KillTarget(&owner), 0) << "case " << caseIndex;
+        // One loop, then over.
+        Step(0.5f);
+        EXPECT_EQ(value, 2.0f) << "case " << caseIndex;
+        EXPECT_FALSE(fresh.IsActive()) << "case " << caseIndex;
+        EXPECT_EQ(oldUpdates, updatesBefore) << "case " << caseIndex;
+        EXPECT_EQ(oldCompletions, completionsBefore) << "case " << caseIndex;
+        EXPECT_EQ(old, oldValue) << "case " << caseIndex;
+    }
+}
+
+TEST_F(TweenManagerTest, AReusedSequenceHoldsOnlyWhatTheNewOneAdds) {
+    auto token = std::make_shared<int>(0);
+    int oldCallbacks = 0;
+    float a = 0.0f;
+    SequenceHandle oldSequence = Tweens::Sequence();
+    oldSequence.Append(Linear(a, 1.0f, 1.0f))
+        .AppendInterval(2.0f)
+        .AppendCallback([token, &oldCallbacks] { ++oldCallbacks; })
+        .SetLoops(3);
+    Step(0.5f);
+    oldSequence.Kill();
+    Step(0.0f);
+    EXPECT_EQ(token.use_count(), 1);
+
+    float b = 0.0f;
+    int completions = 0;
+    SequenceHandle sequence = Tweens::Sequence();
+    sequence.Append(Linear(b, 1.0f, 0.5f)).OnComplete([&] { ++completions; });
+    EXPECT_EQ(TweenManager::Instance().ActiveCount(), 1u);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    Step(0.25f);
+    EXPECT_EQ(b, 1.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(sequence.IsActive());
+    EXPECT_EQ(oldCallbacks, 0);
+    EXPECT_EQ(a, 0.5f);
 }
 
 }  // namespace
