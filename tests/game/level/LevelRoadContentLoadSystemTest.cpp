@@ -264,11 +264,10 @@ TEST_F(LevelRoadContentLoadSystemTest, ContainersPlacedLaterAreBuiltAtTheLoad) {
     EXPECT_EQ(group->InstanceCount(entitySystem->ResolveEntityAssetPath("RoadContent/1")), 1);
     EXPECT_EQ(group->InstanceCount(), 3);
 
+    // The frame that asks for it shows the warm instance: nothing is loaded or built.
     road->SetEnds(-25.0f, 700.0f);
     RunFrame();
-    EXPECT_TRUE(content->IsLoading());
-    EXPECT_EQ(engine::AssetDatabase::Instance().PendingCount(), 0u);
-    RunFrame();
+    EXPECT_FALSE(content->IsLoading());
     EXPECT_THAT(ContainerZs(*content), ElementsAre(300.0f, 600.0f, 900.0f));
     EXPECT_EQ(content->RoadContentContainers().back()->GetGameObject().Name(), "Content12");
     EXPECT_TRUE(content->RoadContentContainers().back()->Available());
