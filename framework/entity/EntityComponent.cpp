@@ -193,6 +193,7 @@ int EntityComponent::WarmEntityInstances(const std::string& entityAssetName,
             FreeInstance(std::move(instance), false);
             break;
         }
+        instance->entity->OnWarm(entityAssetName);
         group->RegisterWarm(std::move(instance), clock_);
         ++built;
     }
