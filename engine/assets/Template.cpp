@@ -209,7 +209,7 @@ void ObjectTree::CheckReferences(ReadContext& ctx) const {
 }
 
 std::vector<GameObject*> ObjectTree::Instantiate(const std::string& file, Transform* parent,
-                                                 Scene* scene) const {
+                                                 Scene* scene, bool activateRoots) const {
     ReadContext ctx(file, ReadMode::Lenient);
     ctx.SetAcceptsReferences(true);
     std::vector<GameObject*> tops;
@@ -256,8 +256,10 @@ std::vector<GameObject*> ObjectTree::Instantiate(const std::string& file, Transf
         }
         throw;
     }
-    for (std::size_t i = 0; i < tops.size(); ++i) {
-        tops[i]->SetActive(roots_[i].active);
+    if (activateRoots) {
+        for (std::size_t i = 0; i < tops.size(); ++i) {
+            tops[i]->SetActive(roots_[i].active);
+        }
     }
     return tops;
 }
@@ -277,6 +279,10 @@ std::unique_ptr<Asset> Template::Load(const AssetSource& source) {
 
 GameObject* Template::Instantiate(Transform* parent, Scene* scene) const {
     return tree_.Instantiate(Path(), parent, scene).front();
+}
+
+GameObject* Template::InstantiateInactive(Transform* parent, Scene* scene) const {
+    return tree_.Instantiate(Path(), parent, scene, false).front();
 }
 
 }  // namespace engine

@@ -64,8 +64,10 @@ public:
     // Builds the objects inactive, reads the component fields, binds the references and then
     // activates the roots as the content says, so Awake and OnEnable see finished objects.
     // Throws AssetError naming file and JSON path; whatever was built is destroyed then.
-    std::vector<GameObject*> Instantiate(const std::string& file, Transform* parent,
-                                         Scene* scene) const;
+    // Without activateRoots the roots stay inactive and nothing has woken yet; setting each
+    // root's content flag later wakes them as this call would have.
+    std::vector<GameObject*> Instantiate(const std::string& file, Transform* parent, Scene* scene,
+                                         bool activateRoots = true) const;
 
 private:
     void CheckReferences(ReadContext& ctx) const;
@@ -83,6 +85,9 @@ public:
     // Builds the tree under parent (keeping the template's local pose) or as a root of scene
     // (the active scene when null), wires the references and returns the root.
     GameObject* Instantiate(Transform* parent = nullptr, Scene* scene = nullptr) const;
+    // The same, but the root stays inactive: GameObject::SetActive(Root().active) later wakes
+    // it exactly as Instantiate would have. For instances built ahead of their use.
+    GameObject* InstantiateInactive(Transform* parent = nullptr, Scene* scene = nullptr) const;
     const TemplateNode& Root() const { return tree_.Roots().front(); }
 
 private:

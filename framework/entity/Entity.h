@@ -20,6 +20,10 @@ public:
                         IEntityGroup* entityGroup, bool isNewInstance, void* userData);
     // When the pooled instance is freed for good.
     virtual void OnRecycle();
+    // When the instance is built ahead of its first show (EntityComponent::WarmEntityInstances):
+    // it is asleep and not initialised yet; an entity may make room for what its first OnInit
+    // stores. The default does nothing.
+    virtual void OnWarm(const std::string& entityAssetName) {}
 };
 
 }  // namespace framework

@@ -39,6 +39,10 @@ bool IsAlive(const engine::GameObject* object) {
 EntityComponent::EntityComponent()
     : helper_(std::make_unique<EntityHelper>()), token_(std::make_shared<Token>()) {
     token_->owner = this;
+    // Room for the reuses of a few frames, so the first ones of a level do not allocate.
+    constexpr std::size_t kReuseRoom = 8;
+    pendingReuse_.reserve(kReuseRoom);
+    dueReuse_.reserve(kReuseRoom);
 }
 
 EntityComponent::~EntityComponent() {
@@ -112,7 +116,6 @@ void EntityComponent::ShowEntity(std::int32_t entityId, const std::type_info* en
     LoadingEntity request;
     request.entityId = entityId;
     request.serial = nextSerial_++;
-    request.assetPath = entityAssetName;
     request.group = group;
     request.userData = userData;
     request.startTime = clock_;
@@ -120,7 +123,7 @@ void EntityComponent::ShowEntity(std::int32_t entityId, const std::type_info* en
     if (EntityInstance* reused = group->Spawn(entityAssetName)) {
         request.reused = reused;
         pendingReuse_.emplace_back(entityId, request.serial);
-        loading_.emplace(entityId, std::move(request));
+        loading_.push_back(std::move(request));
         return;
     }
 
@@ -128,8 +131,9 @@ void EntityComponent::ShowEntity(std::int32_t entityId, const std::type_info* en
     if (resources == nullptr) {
         throw GameFrameworkException("Resource component is invalid.");
     }
+    request.assetPath = entityAssetName;
     const std::uint32_t serial = request.serial;
-    loading_.emplace(entityId, std::move(request));
+    loading_.push_back(std::move(request));
     std::weak_ptr<Token> token = token_;
     engine::LoadCallbacks callbacks;
     callbacks.onSuccess = [token, entityId, serial](const std::string&, engine::Asset* asset,
@@ -151,36 +155,106 @@ void EntityComponent::ShowEntity(std::int32_t entityId, const std::type_info* en
     try {
         resources->LoadAsset(entityAssetName, engine::Template::StaticType(), std::move(callbacks));
     } catch (...) {
-        loading_.erase(entityId);
+        loading_.erase(FindLoading(entityId));
         throw;
     }
 }
 
+int EntityComponent::WarmEntityInstances(const std::string& entityAssetName,
+                                         const std::string& entityGroupName, int count) {
+    if (entityAssetName.empty()) {
+        throw GameFrameworkException("Entity asset name is invalid.");
+    }
+    EntityGroup* group = GetEntityGroup(entityGroupName);
+    if (group == nullptr) {
+        throw GameFrameworkException("Entity group '" + entityGroupName + "' is not exist.");
+    }
+    int built = 0;
+    for (int have = group->InstanceCount(entityAssetName); have < count; ++have) {
+        auto instance = std::make_unique<EntityInstance>();
+        instance->assetPath = entityAssetName;
+        try {
+            // Each instance keeps a reference of its own, as a load would have given it.
+            instance->asset = engine::AssetDatabase::Instance().LoadAssetNow(
+                entityAssetName, engine::Template::StaticType());
+            const auto* entityTemplate = static_cast<const engine::Template*>(instance->asset);
+            instance->object = entityTemplate->InstantiateInactive(&group->Helper()->GetTransform(),
+                                                                   group->Helper()->GetScene());
+        } catch (const std::exception&) {
+            // Left to the shows, which report the broken template.
+            FreeInstance(std::move(instance), false);
+            break;
+        }
+        instance->logic = instance->object->GetComponent<EntityLogic>();
+        // The entity object is a plain component, so adding it now wakes nothing.
+        instance->entity =
+            instance->logic != nullptr ? helper_->CreateEntity(instance->object, *group) : nullptr;
+        if (instance->entity == nullptr) {
+            FreeInstance(std::move(instance), false);
+            break;
+        }
+        instance->entity->OnWarm(entityAssetName);
+        group->RegisterWarm(std::move(instance), clock_);
+        ++built;
+    }
+    return built;
+}
+
+int EntityComponent::FreeWarmInstances(const std::string& entityGroupName) {
+    EntityGroup* group = GetEntityGroup(entityGroupName);
+    if (group == nullptr) {
+        return 0;
+    }
+    std::vector<std::unique_ptr<EntityInstance>> warm = group->TakeWarm();
+    for (auto& instance : warm) {
+        FreeInstance(std::move(instance), false);
+    }
+    return static_cast<int>(warm.size());
+}
+
+std::vector<EntityComponent::LoadingEntity>::iterator EntityComponent::FindLoading(
+    std::int32_t entityId) {
+    return std::find_if(loading_.begin(), loading_.end(),
+                        [entityId](const LoadingEntity& l) { return l.entityId == entityId; });
+}
+
+std::vector<EntityComponent::LoadingEntity>::const_iterator EntityComponent::FindLoading(
+    std::int32_t entityId) const {
+    return std::find_if(loading_.begin(), loading_.end(),
+                        [entityId](const LoadingEntity& l) { return l.entityId == entityId; });
+}
+
+std::vector<EntityComponent::ShownEntity>::const_iterator EntityComponent::FindShown(
+    std::int32_t entityId) const {
+    return std::find_if(shown_.begin(), shown_.end(),
+                        [entityId](const ShownEntity& s) { return s.entityId == entityId; });
+}
+
 bool EntityComponent::IsLoadingEntity(std::int32_t entityId) const {
-    return loading_.contains(entityId);
+    return FindLoading(entityId) != loading_.end();
 }
 
 bool EntityComponent::HasEntity(std::int32_t entityId) const {
-    return shown_.contains(entityId);
+    return FindShown(entityId) != shown_.end();
 }
 
 Entity* EntityComponent::GetEntity(std::int32_t entityId) const {
-    auto it = shown_.find(entityId);
-    return it == shown_.end() ? nullptr : it->second.instance->entity;
+    auto it = FindShown(entityId);
+    return it == shown_.end() ? nullptr : it->instance->entity;
 }
 
 EntityLogic* EntityComponent::GetEntityLogic(std::int32_t entityId) const {
-    auto it = shown_.find(entityId);
-    return it == shown_.end() ? nullptr : it->second.instance->logic;
+    auto it = FindShown(entityId);
+    return it == shown_.end() ? nullptr : it->instance->logic;
 }
 
 std::int32_t EntityComponent::GetEntityId(const EntityLogic* logic) const {
     if (logic == nullptr) {
         return 0;
     }
-    for (const auto& [id, shown] : shown_) {
+    for (const ShownEntity& shown : shown_) {
         if (shown.instance->logic == logic) {
-            return id;
+            return shown.entityId;
         }
     }
     return 0;
@@ -188,13 +262,13 @@ std::int32_t EntityComponent::GetEntityId(const EntityLogic* logic) const {
 
 void EntityComponent::OnLoadSuccess(std::int32_t entityId, std::uint32_t serial,
                                     engine::Asset* asset, float duration) {
-    auto it = loading_.find(entityId);
-    if (it == loading_.end() || it->second.serial != serial) {
+    auto it = FindLoading(entityId);
+    if (it == loading_.end() || it->serial != serial) {
         // Hidden while loading: nobody wants this template any more.
         ReleaseAsset(asset, asset->Path());
         return;
     }
-    const LoadingEntity request = std::move(it->second);
+    const LoadingEntity request = std::move(*it);
     loading_.erase(it);
 
     auto instance = std::make_unique<EntityInstance>();
@@ -220,40 +294,66 @@ void EntityComponent::OnLoadSuccess(std::int32_t entityId, std::uint32_t serial,
     }
     if (!problem.empty()) {
         FreeInstance(std::move(instance), false);
-        ReportFailure(request, problem);
+        ReportFailure(request, request.assetPath, problem);
         return;
     }
     EntityInstance* registered = request.group->Register(std::move(instance));
     ShowInstance(request, registered, true, duration);
 }
 
-void EntityComponent::OnLoadFailure(std::int32_t entityId, std::uint32_t serial,
-                                    const std::string& message) {
-    auto it = loading_.find(entityId);
-    if (it == loading_.end() || it->second.serial != serial) {
+void EntityComponent::ShowWarmInstance(const LoadingEntity& request) {
+    EntityInstance* instance = request.reused;
+    instance->warm = false;
+    std::string problem;
+    if (!IsAlive(instance->object)) {
+        problem = "Entity template '" + instance->assetPath + "' instance was destroyed.";
+    } else {
+        // Where a load's instantiation would have woken it.
+        try {
+            const auto* entityTemplate = static_cast<const engine::Template*>(instance->asset);
+            instance->object->SetActive(entityTemplate->Root().active);
+        } catch (const std::exception& e) {
+            problem =
+                "Can not instantiate entity template '" + instance->assetPath + "': " + e.what();
+        }
+    }
+    if (!problem.empty()) {
+        const std::string assetPath = instance->assetPath;
+        FreeInstance(request.group->Remove(instance), false);
+        ReportFailure(request, assetPath, problem);
         return;
     }
-    const LoadingEntity request = std::move(it->second);
+    ShowInstance(request, instance, true, 0.0f);
+}
+
+void EntityComponent::OnLoadFailure(std::int32_t entityId, std::uint32_t serial,
+                                    const std::string& message) {
+    auto it = FindLoading(entityId);
+    if (it == loading_.end() || it->serial != serial) {
+        return;
+    }
+    const LoadingEntity request = std::move(*it);
     loading_.erase(it);
-    ReportFailure(request, "Can not load entity template '" + request.assetPath + "': " + message);
+    ReportFailure(request, request.assetPath,
+                  "Can not load entity template '" + request.assetPath + "': " + message);
 }
 
 void EntityComponent::ShowInstance(const LoadingEntity& request, EntityInstance* instance,
                                    bool isNewInstance, float duration) {
-    instance->entity->OnInit(request.entityId, request.assetPath, request.group, isNewInstance,
+    instance->entity->OnInit(request.entityId, instance->assetPath, request.group, isNewInstance,
                              request.userData);
-    shown_.emplace(request.entityId, ShownEntity{instance, request.group});
-    shownOrder_.push_back(request.entityId);
+    shown_.push_back(ShownEntity{request.entityId, instance, request.group});
     instance->logic->InternalShow(request.userData);
     OnShowEntitySuccess(ShowEntitySuccessEventArgs::Create(
         instance->entity, instance->logic, request.entityId, duration, request.userData));
 }
 
-void EntityComponent::ReportFailure(const LoadingEntity& request, const std::string& message) {
+void EntityComponent::ReportFailure(const LoadingEntity& request, const std::string& assetPath,
+                                    const std::string& message) {
     engine::Log::Error("Show entity " + std::to_string(request.entityId) + " in group '" +
                        request.group->Name() + "' failed: " + message);
     OnShowEntityFailure(ShowEntityFailureEventArgs::Create(
-        request.entityId, request.assetPath, request.group->Name(), message, request.userData));
+        request.entityId, assetPath, request.group->Name(), message, request.userData));
 }
 
 void EntityComponent::OnShowEntitySuccess(ShowEntitySuccessEventArgs* e) {
@@ -273,34 +373,38 @@ void EntityComponent::OnShowEntityFailure(ShowEntityFailureEventArgs* e) {
 }
 
 void EntityComponent::HideEntity(std::int32_t entityId, void* userData) {
-    if (auto loadingIt = loading_.find(entityId); loadingIt != loading_.end()) {
-        if (EntityInstance* reused = loadingIt->second.reused) {
-            loadingIt->second.group->Unspawn(reused, reused->lastUseTime);
+    if (auto loadingIt = FindLoading(entityId); loadingIt != loading_.end()) {
+        if (EntityInstance* reused = loadingIt->reused) {
+            loadingIt->group->Unspawn(reused, reused->lastUseTime);
         }
         loading_.erase(loadingIt);
         return;
     }
-    auto it = shown_.find(entityId);
+    auto it = FindShown(entityId);
     if (it == shown_.end()) {
         throw GameFrameworkException("Can not find entity '" + std::to_string(entityId) + "'.");
     }
-    const ShownEntity shown = it->second;
+    const ShownEntity shown = *it;
     shown_.erase(it);
-    shownOrder_.erase(std::find(shownOrder_.begin(), shownOrder_.end(), entityId));
     // Back in the pool before the callback, so a hide that throws still frees the id.
     shown.group->Unspawn(shown.instance, clock_);
     shown.instance->logic->InternalHide(false, userData);
 }
 
 void EntityComponent::HideAllLoadedEntities(void* userData) {
-    while (!shownOrder_.empty()) {
-        HideEntity(shownOrder_.back(), userData);
+    while (!shown_.empty()) {
+        HideEntity(shown_.back().entityId, userData);
     }
 }
 
 void EntityComponent::HideAllLoadingEntities() {
+    // Lowest id first.
     while (!loading_.empty()) {
-        HideEntity(loading_.begin()->first);
+        HideEntity(std::min_element(loading_.begin(), loading_.end(),
+                                    [](const LoadingEntity& a, const LoadingEntity& b) {
+                                        return a.entityId < b.entityId;
+                                    })
+                       ->entityId);
     }
 }
 
@@ -308,27 +412,35 @@ void EntityComponent::Update(float elapseSeconds, float realElapseSeconds) {
     clock_ += realElapseSeconds;
 
     if (!pendingReuse_.empty()) {
-        std::vector<std::pair<std::int32_t, std::uint32_t>> due;
-        due.swap(pendingReuse_);
-        for (const auto& [entityId, serial] : due) {
-            auto it = loading_.find(entityId);
-            if (it == loading_.end() || it->second.serial != serial) {
+        // Shows asked for by these deliveries go to the emptied list, for the next Update.
+        dueReuse_.swap(pendingReuse_);
+        for (const auto& [entityId, serial] : dueReuse_) {
+            auto it = FindLoading(entityId);
+            if (it == loading_.end() || it->serial != serial) {
                 continue;
             }
-            const LoadingEntity request = std::move(it->second);
+            const LoadingEntity request = std::move(*it);
             loading_.erase(it);
-            ShowInstance(request, request.reused, false, 0.0f);
+            if (request.reused->warm) {
+                ShowWarmInstance(request);
+            } else {
+                ShowInstance(request, request.reused, false, 0.0f);
+            }
         }
+        dueReuse_.clear();
     }
 
     // A snapshot, since entities may show or hide others (or themselves) while updating.
-    updateSnapshot_.assign(shownOrder_.begin(), shownOrder_.end());
+    updateSnapshot_.clear();
+    for (const ShownEntity& shown : shown_) {
+        updateSnapshot_.push_back(shown.entityId);
+    }
     for (std::int32_t entityId : updateSnapshot_) {
-        auto it = shown_.find(entityId);
+        auto it = FindShown(entityId);
         if (it == shown_.end()) {
             continue;
         }
-        EntityLogic* logic = it->second.instance->logic;
+        EntityLogic* logic = it->instance->logic;
         // One broken entity ends only its own update: the others, the forms and the event
         // dispatch after them still run this frame.
         try {
@@ -348,7 +460,8 @@ void EntityComponent::Update(float elapseSeconds, float realElapseSeconds) {
 
 void EntityComponent::FreeInstance(std::unique_ptr<EntityInstance> instance, bool recycle) {
     if (IsAlive(instance->object)) {
-        if (recycle && instance->entity != nullptr) {
+        // A warm instance was never initialised, so there is nothing to recycle.
+        if (recycle && instance->entity != nullptr && !instance->warm) {
             instance->entity->OnRecycle();
         }
         engine::GameObject::Destroy(instance->object);
@@ -373,14 +486,14 @@ void EntityComponent::ReleaseAsset(engine::Asset* asset, const std::string& asse
 }
 
 void EntityComponent::Shutdown() {
-    for (std::int32_t entityId : shownOrder_) {
-        EntityInstance* instance = shown_.at(entityId).instance;
-        if (IsAlive(instance->object)) {
-            instance->logic->InternalHide(true, nullptr);
+    // A copy: a hide callback may hide other entities.
+    const std::vector<ShownEntity> shown = shown_;
+    for (const ShownEntity& entry : shown) {
+        if (IsAlive(entry.instance->object)) {
+            entry.instance->logic->InternalHide(true, nullptr);
         }
     }
     shown_.clear();
-    shownOrder_.clear();
     loading_.clear();
     pendingReuse_.clear();
     for (const auto& group : groups_) {

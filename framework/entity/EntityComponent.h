@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/core/FrameworkModule.h"
@@ -63,6 +62,18 @@ public:
     void ShowEntity(std::int32_t entityId, const std::type_info* entityLogicType,
                     const std::string& entityAssetName, const std::string& entityGroupName,
                     int priority, void* userData);
+    // Builds hidden, still inactive instances of the template until the group holds count
+    // instances of it (shown or not), so that many shows later find one instead of building
+    // it mid-play. Such an instance wakes and is initialised as a new instance at its first
+    // show, and is not freed by the group's release before that. Returns how many it built;
+    // a template that cannot be loaded or built (or has no entity logic) builds none, and its
+    // shows report that as before. Throws GameFrameworkException for an empty asset path or
+    // an unknown group.
+    int WarmEntityInstances(const std::string& entityAssetName, const std::string& entityGroupName,
+                            int count);
+    // Frees the group's warm instances that were never shown (with their template references)
+    // and returns how many; 0 for an unknown group.
+    int FreeWarmInstances(const std::string& entityGroupName);
     bool IsLoadingEntity(std::int32_t entityId) const;
     bool HasEntity(std::int32_t entityId) const;
     // The shown entity; null while loading or unknown.
@@ -76,7 +87,7 @@ public:
     void HideEntity(std::int32_t entityId, void* userData = nullptr);
     void HideAllLoadedEntities(void* userData = nullptr);
     void HideAllLoadingEntities();
-    int EntityCount() const { return static_cast<int>(shownOrder_.size()); }
+    int EntityCount() const { return static_cast<int>(shown_.size()); }
     int LoadingEntityCount() const { return static_cast<int>(loading_.size()); }
 
 protected:
@@ -90,6 +101,7 @@ private:
     struct LoadingEntity {
         std::int32_t entityId = 0;
         std::uint32_t serial = 0;
+        // Only for a load; a reused instance carries its own.
         std::string assetPath;
         EntityGroup* group = nullptr;
         void* userData = nullptr;
@@ -98,6 +110,7 @@ private:
         EntityInstance* reused = nullptr;
     };
     struct ShownEntity {
+        std::int32_t entityId = 0;
         EntityInstance* instance = nullptr;
         EntityGroup* group = nullptr;
     };
@@ -111,18 +124,28 @@ private:
     void OnLoadFailure(std::int32_t entityId, std::uint32_t serial, const std::string& message);
     void ShowInstance(const LoadingEntity& request, EntityInstance* instance, bool isNewInstance,
                       float duration);
-    void ReportFailure(const LoadingEntity& request, const std::string& message);
+    // The first show of a warm instance: wakes it and makes it an entity, as a load would.
+    void ShowWarmInstance(const LoadingEntity& request);
+    void ReportFailure(const LoadingEntity& request, const std::string& assetPath,
+                       const std::string& message);
+    std::vector<LoadingEntity>::iterator FindLoading(std::int32_t entityId);
+    std::vector<LoadingEntity>::const_iterator FindLoading(std::int32_t entityId) const;
+    std::vector<ShownEntity>::const_iterator FindShown(std::int32_t entityId) const;
     void FreeInstance(std::unique_ptr<EntityInstance> instance, bool recycle);
     void ReleaseAsset(engine::Asset* asset, const std::string& assetPath);
     engine::GameObject* EntityRoot();
 
     std::unique_ptr<EntityHelper> helper_;
     std::vector<std::unique_ptr<EntityGroup>> groups_;
-    std::map<std::int32_t, LoadingEntity> loading_;
-    // Ids waiting for the next Update to show a reused instance, in request order.
+    // Plain vectors (a handful of entries, searched by id) keep their storage, so showing and
+    // hiding a pooled entity does not allocate.
+    std::vector<LoadingEntity> loading_;
+    // Ids waiting for the next Update to show a reused instance, in request order; the second
+    // is the list being delivered, swapped in so each keeps its storage.
     std::vector<std::pair<std::int32_t, std::uint32_t>> pendingReuse_;
-    std::unordered_map<std::int32_t, ShownEntity> shown_;
-    std::vector<std::int32_t> shownOrder_;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> dueReuse_;
+    // In show order.
+    std::vector<ShownEntity> shown_;
     std::vector<std::int32_t> updateSnapshot_;
     engine::GameObject* entityRoot_ = nullptr;
     std::shared_ptr<Token> token_;

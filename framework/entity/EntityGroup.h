@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,6 +42,11 @@ struct EntityInstance {
     engine::Asset* asset = nullptr;
     std::string assetPath;
     bool inUse = false;
+    // Built ahead of its first show: still inactive and never initialised, so its first show
+    // wakes it and initialises it as a new instance. Until then
+    // it neither counts towards the capacity nor is freed by the release (its owner frees it
+    // with EntityComponent::FreeWarmInstances).
+    bool warm = false;
     // Manager clock (real seconds) at the last hide.
     double lastUseTime = 0.0;
 };
@@ -68,16 +74,27 @@ public:
     int InstanceCount() const { return static_cast<int>(instances_.size()); }
     int UnusedInstanceCount() const;
 
-    // A hidden instance of that asset path, the most recently hidden first, now in use; null
-    // when there is none.
+    // Instances of that asset path, shown or hidden.
+    int InstanceCount(const std::string& assetPath) const;
+
+    // A hidden instance of that asset path, the most recently hidden first, now in use; a
+    // warm one only when no shown-before one is hidden (then the first built). Null when
+    // there is none.
     EntityInstance* Spawn(const std::string& assetPath);
     // Takes a new instance, in use.
     EntityInstance* Register(std::unique_ptr<EntityInstance> instance);
+    // Takes a new instance built ahead of its first show, hidden since now.
+    EntityInstance* RegisterWarm(std::unique_ptr<EntityInstance> instance, double now);
+    // Gives an instance back to the caller (to free it); null when it is not this group's.
+    std::unique_ptr<EntityInstance> Remove(EntityInstance* instance);
     // Back into the pool, unused since now.
     void Unspawn(EntityInstance* instance, double now);
     // Adds the frame's real time; when an interval is over, hands back the hidden instances
-    // to free: those beyond the capacity (the longest unused first) that have expired.
+    // to free: those beyond the capacity (the longest unused first) that have expired. Warm
+    // instances are left out.
     std::vector<std::unique_ptr<EntityInstance>> Update(float realElapseSeconds, double now);
+    // The hidden warm instances, to free.
+    std::vector<std::unique_ptr<EntityInstance>> TakeWarm();
     // Every instance, for shutdown.
     std::vector<std::unique_ptr<EntityInstance>> TakeAll();
 
@@ -91,6 +108,8 @@ private:
     float autoReleaseTime_ = 0.0f;
     int entityCount_ = 0;
     std::vector<std::unique_ptr<EntityInstance>> instances_;
+    // Scratch of Update, kept so a release pass does not allocate: (last use, index).
+    std::vector<std::pair<double, std::size_t>> unusedScratch_;
 };
 
 }  // namespace framework

@@ -1,6 +1,9 @@
 #include "game/entity/EntitySystem.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "engine/assets/AssetDatabase.h"
 
 #include "framework/core/FrameworkEntry.h"
 #include "framework/entity/EntityComponent.h"
@@ -34,6 +37,24 @@ framework::EntityComponent* EntitySystem::Manager() {
 
 void EntitySystem::SetEntityAssetPathResolver(AssetPathResolver resolver) {
     resolver_ = resolver ? std::move(resolver) : AssetPathResolver(&DefaultEntityAssetPath);
+    resolvedPaths_.clear();
+}
+
+const std::string& EntitySystem::ResolveEntityAssetPath(const std::string& entityAssetPath) const {
+    // Asset paths are relative to the asset root, so only a database reset (which forgets the
+    // root and the loaded variant list with it) or a new resolution invalidates them.
+    const std::uint64_t version = AssetPathUtility::ResolutionVersion();
+    const unsigned generation = engine::AssetDatabase::Instance().Generation();
+    if (version != resolvedVersion_ || generation != resolvedGeneration_) {
+        resolvedPaths_.clear();
+        resolvedVersion_ = version;
+        resolvedGeneration_ = generation;
+    }
+    auto it = resolvedPaths_.find(entityAssetPath);
+    if (it == resolvedPaths_.end()) {
+        it = resolvedPaths_.emplace(entityAssetPath, resolver_(entityAssetPath)).first;
+    }
+    return it->second;
 }
 
 void EntitySystem::OnEnable() {
@@ -81,16 +102,30 @@ std::int32_t EntitySystem::ShowEntity(const std::string& entityAssetPath,
     record->onShowFailure = std::move(onShowFailure);
     const std::int32_t id = ++entityId_;
     record->entityId = id;
-    inFlight_.insert(record);
+    inFlight_.push_back(record);
     try {
-        manager->ShowEntity(id, nullptr, resolver_(entityAssetPath), groupName, kShowEntityPriority,
-                            record);
+        manager->ShowEntity(id, nullptr, ResolveEntityAssetPath(entityAssetPath), groupName,
+                            kShowEntityPriority, record);
     } catch (...) {
-        inFlight_.erase(record);
+        inFlight_.erase(std::find(inFlight_.begin(), inFlight_.end(), record));
         framework::ReferencePool::Release(record);
         throw;
     }
     return id;
+}
+
+int EntitySystem::WarmEntityInstances(const std::string& entityAssetPath,
+                                      const std::string& groupName, int count) {
+    framework::EntityComponent* manager = Manager();
+    if (manager == nullptr) {
+        return 0;
+    }
+    return manager->WarmEntityInstances(ResolveEntityAssetPath(entityAssetPath), groupName, count);
+}
+
+int EntitySystem::FreeWarmInstances(const std::string& groupName) {
+    framework::EntityComponent* manager = Manager();
+    return manager != nullptr ? manager->FreeWarmInstances(groupName) : 0;
 }
 
 bool EntitySystem::IsEntityLoading(std::int32_t entityId) const {
@@ -109,9 +144,10 @@ void EntitySystem::HideEntity(std::int32_t entityId) {
         return;
     }
     // A cancelled request never reports, so its record comes back here.
-    for (ShowEntityCallbacks* record : inFlight_) {
+    for (auto it = inFlight_.begin(); it != inFlight_.end(); ++it) {
+        ShowEntityCallbacks* record = *it;
         if (record->entityId == entityId) {
-            inFlight_.erase(record);
+            inFlight_.erase(it);
             ShowFailureCallback onShowFailure = std::move(record->onShowFailure);
             framework::ReferencePool::Release(record);
             if (onShowFailure) {
@@ -138,10 +174,12 @@ void EntitySystem::HideEntity(GameEntityLogic* entityLogic) {
 
 EntitySystem::ShowEntityCallbacks* EntitySystem::TakeRecord(void* userData) {
     auto* record = static_cast<ShowEntityCallbacks*>(userData);
-    // Only pointers found in the set are ours; others are never dereferenced.
-    if (inFlight_.erase(record) == 0) {
+    // Only pointers found in the list are ours; others are never dereferenced.
+    auto it = std::find(inFlight_.begin(), inFlight_.end(), record);
+    if (it == inFlight_.end()) {
         return nullptr;
     }
+    inFlight_.erase(it);
     return record;
 }
 

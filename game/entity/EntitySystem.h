@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 #include "framework/core/ReferencePool.h"
 #include "framework/event/GameEventArgs.h"
@@ -48,9 +49,10 @@ public:
     EntitySystem();
 
     // The asset path a show request for entityAssetPath loads (through the resolver in use).
-    std::string ResolveEntityAssetPath(const std::string& entityAssetPath) const {
-        return resolver_(entityAssetPath);
-    }
+    // Remembered per template path until the resolver or the variant's asset list changes or
+    // the asset database is reset (which forgets the asset root), so a show does not build the
+    // path again.
+    const std::string& ResolveEntityAssetPath(const std::string& entityAssetPath) const;
 
     // Returns the new id. The manager's errors (unknown group, no resource loader) propagate;
     // the id is used up then. Throws GameLogicException when there is no entity manager.
@@ -58,6 +60,13 @@ public:
                             ShowCompleteCallback onShowComplete,
                             ShowFailureCallback onShowFailure = nullptr);
     bool IsEntityLoading(std::int32_t entityId) const;
+    // Builds hidden instances of the template ahead of its shows until its group holds count
+    // of them (EntityComponent::WarmEntityInstances); returns how many were built, 0 without
+    // an entity manager.
+    int WarmEntityInstances(const std::string& entityAssetPath, const std::string& groupName,
+                            int count);
+    // Frees the group's warm instances that were never shown; 0 without an entity manager.
+    int FreeWarmInstances(const std::string& groupName);
     // Hides a shown entity or cancels a loading one (its callbacks never run then, but an
     // onShowFailure is told). Errors for an id that is neither come from the manager.
     void HideEntity(std::int32_t entityId);
@@ -69,6 +78,8 @@ public:
     std::int32_t LastEntityId() const { return entityId_; }
     // Requests shown or loading whose record is still out.
     int InFlightCount() const { return static_cast<int>(inFlight_.size()); }
+    // Template paths whose asset path is remembered now.
+    int ResolvedPathCount() const { return static_cast<int>(resolvedPaths_.size()); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -82,7 +93,12 @@ private:
 
     std::int32_t entityId_ = 0;
     AssetPathResolver resolver_;
-    std::unordered_set<ShowEntityCallbacks*> inFlight_;
+    // A few records at a time; a vector keeps its storage between shows.
+    std::vector<ShowEntityCallbacks*> inFlight_;
+    // Template path -> asset path, valid for the resolution state recorded beside it.
+    mutable std::unordered_map<std::string, std::string> resolvedPaths_;
+    mutable std::uint64_t resolvedVersion_ = 0;
+    mutable unsigned resolvedGeneration_ = 0;
     framework::EventComponent* subscribedHub_ = nullptr;
 };
 

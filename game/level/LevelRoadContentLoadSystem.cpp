@@ -11,12 +11,15 @@
 #include "game/car/AiCarElement.h"
 #include "game/data/LevelContentSetting.h"
 #include "game/data/LevelContentSettingSystem.h"
+#include "game/data/RoadSetting.h"
+#include "game/data/SettingUtility.h"
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntitySystem.h"
 #include "game/entity/EntityUtility.h"
 #include "game/entity/SettingAssetReference.h"
 #include "game/kernel/GameLogicException.h"
 #include "game/road/RoadContentContainerEntity.h"
+#include "game/road/RoadEntity.h"
 #include "game/road/RoadSystem.h"
 
 namespace game {
@@ -74,12 +77,10 @@ engine::Task<void> LevelRoadContentLoadSystem::LoadInitRoadContentAsync() {
             throw GameLogicException("无法载入道路内容" + path);
         }
         container->DeployAtPosition(position);
-        roadContentContainers_.push_back(container);
-        if (!AdvanceAfterPlacement()) {
-            isLoading_ = false;
-            co_return;
-        }
-        if (lastContentPositionZ_ >= RoadSystem::Get()->CurrentRoadEndPosition().z) {
+        PlaceContainer(container);
+        if (!AdvanceAfterPlacement() ||
+            lastContentPositionZ_ >= RoadSystem::Get()->CurrentRoadEndPosition().z) {
+            WarmContentInstances();
             isLoading_ = false;
             co_return;
         }
@@ -150,11 +151,11 @@ void LevelRoadContentLoadSystem::TryLoadNewContentUpdate() {
     lastContentPositionZ_ += config.DistanceToLastRoadElement();
     pendingPosition_ = engine::Vector3(road->RoadCenterPositionX(), 0.0f, lastContentPositionZ_);
     isLoading_ = true;
-    const LifeToken::Watcher life = life_.Watch();
+    const CompactLifeToken::Ticket life = life_.Watch();
     const std::int32_t id = EntityUtility::ShowEntity(ContentTemplatePath(config.ContainerId()),
                                                       EntityGroupName::RoadContent,
                                                       [this, life](GameEntityLogic* entity) {
-                                                          if (life.expired()) {
+                                                          if (!CompactLifeToken::IsAlive(life)) {
                                                               EntityUtility::HideEntity(entity);
                                                               return;
                                                           }
@@ -171,10 +172,117 @@ void LevelRoadContentLoadSystem::OnContentShown(GameEntityLogic* entity) {
         return;
     }
     container->DeployAtPosition(pendingPosition_);
-    roadContentContainers_.push_back(container);
+    PlaceContainer(container);
     ++nextLoadContentIndex_;
     AdvanceAfterPlacement();
     isLoading_ = false;
+}
+
+std::vector<std::pair<std::int32_t, int>> LevelRoadContentLoadSystem::MostPlacedAtOnce(
+    const std::vector<std::int32_t>& ids, const std::vector<float>& spacings, float reach,
+    bool repeats) {
+    std::vector<std::pair<std::int32_t, int>> most;
+    const std::size_t count = std::min(ids.size(), spacings.size());
+    // A repeating list of tiny spacings would otherwise pack without end.
+    const std::size_t longestRun = repeats ? std::max<std::size_t>(count * 4, 64) : count;
+    std::vector<std::pair<std::int32_t, int>> run;
+    for (std::size_t first = 0; first < count; ++first) {
+        run.clear();
+        float span = 0.0f;
+        for (std::size_t k = 0; k < longestRun; ++k) {
+            const std::size_t index = first + k;
+            if (!repeats && index >= count) {
+                break;
+            }
+            if (k > 0) {
+                span += std::max(spacings[index % count], 0.0f);
+                if (span > reach) {
+                    break;
+                }
+            }
+            const std::int32_t id = ids[index % count];
+            auto it = std::find_if(run.begin(), run.end(),
+                                   [id](const auto& entry) { return entry.first == id; });
+            if (it == run.end()) {
+                run.emplace_back(id, 1);
+            } else {
+                ++it->second;
+            }
+        }
+        for (const auto& [id, times] : run) {
+            auto it = std::find_if(most.begin(), most.end(),
+                                   [id = id](const auto& entry) { return entry.first == id; });
+            if (it == most.end()) {
+                most.emplace_back(id, times);
+            } else {
+                it->second = std::max(it->second, times);
+            }
+        }
+    }
+    // First appearance order, as the list names them.
+    std::vector<std::pair<std::int32_t, int>> ordered;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto it = std::find_if(most.begin(), most.end(),
+                               [&](const auto& entry) { return entry.first == ids[i]; });
+        if (std::none_of(ordered.begin(), ordered.end(),
+                         [&](const auto& entry) { return entry.first == ids[i]; })) {
+            ordered.push_back(*it);
+        }
+    }
+    return ordered;
+}
+
+void LevelRoadContentLoadSystem::PlaceContainer(RoadContentContainerEntity* container) {
+    if (spareNodes_.empty()) {
+        roadContentContainers_.push_back(container);
+    } else {
+        spareNodes_.front() = container;
+        roadContentContainers_.splice(roadContentContainers_.end(), spareNodes_,
+                                      spareNodes_.begin());
+    }
+}
+
+void LevelRoadContentLoadSystem::WarmContentInstances() {
+    EntitySystem* entities = EntitySystem::Get();
+    const RoadSystem* road = RoadSystem::Get();
+    const RoadSetting* roadSetting = SettingUtility::RoadSetting();
+    if (entities == nullptr || road == nullptr || roadSetting == nullptr ||
+        levelContentSetting_ == nullptr) {
+        return;
+    }
+    const auto& configs = levelContentSetting_->SegmentContentConfigs();
+    float segmentLength = 0.0f;
+    for (const RoadEntity* segment : road->AllRoadEntities()) {
+        if (segment->Entrance() != nullptr && segment->Exit() != nullptr) {
+            segmentLength = std::max(
+                segmentLength, segment->Exit()->Position().z - segment->Entrance()->Position().z);
+        }
+    }
+    std::vector<float> spacings;
+    std::vector<std::int32_t> ids;
+    float widestSpacing = 0.0f;
+    for (const auto& config : configs) {
+        spacings.push_back(config.DistanceToLastRoadElement());
+        ids.push_back(config.ContainerId());
+        widestSpacing = std::max(widestSpacing, config.DistanceToLastRoadElement());
+    }
+    // Shown containers lie from the road's rear end to one spacing beyond its front end. The
+    // road reaches the load distance ahead plus a segment and the unload distance behind plus
+    // a segment; one more segment covers a frame's travel and the request in flight.
+    const float reach = roadSetting->StartLoadNewRoadSegmentAheadOfDistance() +
+                        roadSetting->StartUnloadOldRoadSegmentBehindOfDistance() +
+                        3.0f * segmentLength + widestSpacing;
+    for (const auto& [id, count] : MostPlacedAtOnce(ids, spacings, reach, isInfinityLevel_)) {
+        if (id <= 0) {
+            continue;
+        }
+        try {
+            entities->WarmEntityInstances(ContentTemplatePath(id), EntityGroupName::RoadContent,
+                                          count);
+        } catch (const std::exception&) {
+            // Only a head start: the placement itself reports what is wrong.
+        }
+    }
 }
 
 bool LevelRoadContentLoadSystem::AdvanceAfterPlacement() {
@@ -198,7 +306,8 @@ void LevelRoadContentLoadSystem::TryUnloadContentUpdate() {
     RoadContentContainerEntity* first = roadContentContainers_.front();
     if (road != nullptr &&
         road->CurrentRoadStartPosition().z > first->CachedTransform()->Position().z) {
-        roadContentContainers_.pop_front();
+        spareNodes_.splice(spareNodes_.end(), roadContentContainers_,
+                           roadContentContainers_.begin());
         EntityUtility::HideEntity(first);
     }
 }
@@ -216,6 +325,10 @@ void LevelRoadContentLoadSystem::OnDisable() {
     if (targetCarContainer_ != nullptr) {
         EntityUtility::HideEntity(targetCarContainer_);
         targetCarContainer_ = nullptr;
+    }
+    // Built for this level's list; the next level builds for its own.
+    if (EntitySystem* entities = EntitySystem::Get()) {
+        entities->FreeWarmInstances(EntityGroupName::RoadContent);
     }
     ReleaseContentTemplates();
 }

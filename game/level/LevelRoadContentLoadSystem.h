@@ -4,11 +4,12 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/math/MathTypes.h"
-#include "game/kernel/LifeToken.h"
+#include "game/entity/CompactLifeToken.h"
 #include "game/kernel/SystemBase.h"
 
 namespace game {
@@ -24,6 +25,14 @@ class LevelRoadContentLoadSystem : public SpecificSystemBase<LevelRoadContentLoa
 public:
     // "RoadContent/<id>".
     static std::string ContentTemplatePath(std::int32_t containerId);
+
+    // For each container id of a content list (first appearance order), the most placements
+    // of it on the road at once. Placement i lies spacings[i] metres (>= 0) beyond the one
+    // before it, the list starting over after its end when it repeats; the placements on the
+    // road at once span at most reach metres.
+    static std::vector<std::pair<std::int32_t, int>> MostPlacedAtOnce(
+        const std::vector<std::int32_t>& ids, const std::vector<float>& spacings, float reach,
+        bool repeats);
 
     RoadContentContainerEntity* TargetCarContainer() const { return targetCarContainer_; }
     // Rearmost first.
@@ -51,7 +60,11 @@ private:
     void TryUnloadContentUpdate();
     void OnContentShown(GameEntityLogic* entity);
     void HoldContentTemplates();
+    // Builds hidden instances of the level's containers, as many of each as can be placed at
+    // once, so that placing them mid-race reuses one instead of building it.
+    void WarmContentInstances();
     void ReleaseContentTemplates();
+    void PlaceContainer(RoadContentContainerEntity* container);
     // After a placement: wrap the index when the list repeats, else mark the content done.
     // False when the content is done.
     bool AdvanceAfterPlacement();
@@ -74,7 +87,10 @@ private:
     // Kept by path: the database may have been reset under the level (tests).
     std::vector<std::string> heldTemplates_;
     // A container that arrives after the system is gone is hidden again, not placed.
-    LifeToken life_;
+    CompactLifeToken life_;
+    // List nodes of released containers, spliced back for the next ones so placing content
+    // does not allocate.
+    std::list<RoadContentContainerEntity*> spareNodes_;
 };
 
 }  // namespace game

@@ -114,10 +114,10 @@ void LevelRoadSystem::TryLoadNewRoadSegment() {
         return;
     }
     loadingNewRoadSegment_ = true;
-    const LifeToken::Watcher life = life_.Watch();
+    const CompactLifeToken::Ticket life = life_.Watch();
     EntityUtility::ShowEntity(RoadTemplatePath(NextRoadName()), EntityGroupName::Road,
                               [this, life](GameEntityLogic* entity) {
-                                  if (life.expired()) {
+                                  if (!CompactLifeToken::IsAlive(life)) {
                                       EntityUtility::HideEntity(entity);
                                       return;
                                   }
@@ -137,7 +137,12 @@ void LevelRoadSystem::OnNewRoadSegmentShown(GameEntityLogic* entity) {
         return;
     }
     GameUtility::AppendRoad(allRoadEntities.back(), road);
-    allRoadEntities.push_back(road);
+    if (spareNodes_.empty()) {
+        allRoadEntities.push_back(road);
+    } else {
+        spareNodes_.front() = road;
+        allRoadEntities.splice(allRoadEntities.end(), spareNodes_, spareNodes_.begin());
+    }
     currentRoadEndPosition = road->Exit()->Position();
 }
 
@@ -152,7 +157,7 @@ void LevelRoadSystem::TryUnloadOldRoadSegment() {
         return;
     }
     RoadEntity* rearmost = allRoadEntities.front();
-    allRoadEntities.pop_front();
+    spareNodes_.splice(spareNodes_.end(), allRoadEntities, allRoadEntities.begin());
     EntityUtility::HideEntity(rearmost);
     currentRoadStartPosition = allRoadEntities.front()->Entrance()->Position();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 
 #include "engine/async/Task.h"
-#include "game/kernel/LifeToken.h"
+#include "game/entity/CompactLifeToken.h"
 #include "game/road/RoadSystem.h"
 
 namespace game {
@@ -45,7 +46,10 @@ private:
     const LevelContentSetting* levelContentSetting_ = nullptr;
     std::int32_t currentRoadIndex_ = 0;
     // A segment that arrives after the system is gone is hidden again, not joined.
-    LifeToken life_;
+    CompactLifeToken life_;
+    // List nodes of released segments, spliced back for the next ones so streaming the road
+    // does not allocate.
+    std::list<RoadEntity*> spareNodes_;
 };
 
 }  // namespace game

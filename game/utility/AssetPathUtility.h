@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,12 +59,22 @@ public:
     // The resolver every path goes through; null resolves under kGameFolder. Clearing only
     // takes effect for the resolver that is installed, so a leaving resolver cannot remove its
     // successor.
-    static void SetResolver(const IAssetPathResolver* resolver) { resolver_ = resolver; }
+    static void SetResolver(const IAssetPathResolver* resolver) {
+        resolver_ = resolver;
+        ++resolutionVersion_;
+    }
     static void ClearResolver(const IAssetPathResolver* resolver) {
         if (resolver_ == resolver) {
             resolver_ = nullptr;
+            ++resolutionVersion_;
         }
     }
+    // Changes whenever a path may resolve differently than before: a resolver is set or
+    // cleared, or the installed one says its answers changed. Caches of resolved paths compare
+    // it.
+    static std::uint64_t ResolutionVersion() { return resolutionVersion_; }
+    // Called by a resolver whose answers have changed (a variant's asset list was loaded).
+    static void ResolutionChanged() { ++resolutionVersion_; }
 
 private:
     AssetPathUtility() = delete;
@@ -71,6 +82,7 @@ private:
     static std::string Resolve(const std::string& relativePathFromGameFolder);
 
     static inline const IAssetPathResolver* resolver_ = nullptr;
+    static inline std::uint64_t resolutionVersion_ = 1;
 };
 
 }  // namespace game

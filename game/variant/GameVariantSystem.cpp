@@ -59,6 +59,8 @@ engine::Task<void> GameVariantSystem::LoadVariantAssetDataAsync() {
     currentVariantAssetData_ = asset->Data();
     ResourceUtility::UnLoadAsset(asset);
     currentVariantAssetData_->Init();
+    // Paths resolved before the list was in may now point into the variant's folder.
+    AssetPathUtility::ResolutionChanged();
 }
 
 std::string GameVariantSystem::FindVariantPath(

@@ -157,6 +157,20 @@ TEST_F(TemplateTest, InactiveRootsAndDisabledBehavioursStayQuiet) {
     EXPECT_THAT(Journal(), ElementsAre("Awake B speed 1 target none volume no"));
 }
 
+TEST_F(TemplateTest, AnInactiveInstanceWakesLaterAsInstantiateWouldHave) {
+    Template* prefab = Load("Car/Player.prefab", kCar);
+    GameObject* car = prefab->InstantiateInactive();
+    EXPECT_FALSE(car->ActiveSelf());
+    EXPECT_TRUE(Journal().empty());
+    // Built and bound all the same.
+    EXPECT_EQ(car->GetComponent<Mover>()->target,
+              &car->GetTransform().Find("Body")->GetGameObject());
+
+    car->SetActive(prefab->Root().active);
+    EXPECT_THAT(Journal(),
+                ElementsAre("Awake Player speed 4 target Body volume yes", "OnEnable Player"));
+}
+
 TEST_F(TemplateTest, InstantiatesUnderAParentOrIntoAScene) {
     Template* prefab = Load("Car/Player.prefab", kCar);
     GameObject* parent = GameObject::Create("Level");

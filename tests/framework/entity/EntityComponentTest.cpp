@@ -32,6 +32,7 @@ using ::testing::HasSubstr;
 // Counts the manager's callbacks.
 class CountingLogic : public EntityLogic {
 public:
+    int awakes = 0;
     int inits = 0;
     int shows = 0;
     int hides = 0;
@@ -41,6 +42,7 @@ public:
     std::function<void()> onUpdate;
 
 protected:
+    void Awake() override { ++awakes; }
     void OnInit(void* userData) override {
         EntityLogic::OnInit(userData);
         ++inits;
@@ -340,6 +342,107 @@ TEST_F(EntityComponentTest, HiddenInstancesBeyondTheCapacityGoOnceExpired) {
         Frame(1.0f);
     }
     EXPECT_EQ(pool->InstanceCount(), 1);
+}
+
+// The hidden instances of a group, built or shown before, in build order.
+std::vector<CountingLogic*> PooledLogics(const EntityGroup& group) {
+    std::vector<CountingLogic*> logics;
+    for (engine::Transform* child : group.Helper()->GetTransform().Children()) {
+        logics.push_back(child->GetGameObject().GetComponent<CountingLogic>());
+    }
+    return logics;
+}
+
+TEST_F(EntityComponentTest, WarmInstancesWaitAsleepAndAreInitialisedAtTheirFirstShow) {
+    EXPECT_EQ(entities->WarmEntityInstances(carPath, "Car", 2), 2);
+    EntityGroup* group = entities->GetEntityGroup("Car");
+    EXPECT_EQ(group->InstanceCount(carPath), 2);
+    EXPECT_EQ(group->UnusedInstanceCount(), 2);
+    const std::vector<CountingLogic*> warm = PooledLogics(*group);
+    ASSERT_EQ(warm.size(), 2u);
+    for (CountingLogic* logic : warm) {
+        ASSERT_NE(logic, nullptr);
+        EXPECT_FALSE(logic->GetGameObject().ActiveSelf());
+        EXPECT_EQ(logic->awakes, 0);
+        EXPECT_EQ(logic->inits, 0);
+    }
+    // Already enough: nothing more is built.
+    EXPECT_EQ(entities->WarmEntityInstances(carPath, "Car", 2), 0);
+
+    entities->ShowEntity(1, nullptr, carPath, "Car", 0, nullptr);
+    EXPECT_EQ(engine::AssetDatabase::Instance().PendingCount(), 0u);
+    Frame();
+    ASSERT_EQ(reports.successes.size(), 1u);
+    CountingLogic* shown = LogicOf(1);
+    EXPECT_EQ(shown, warm[0]);
+    EXPECT_TRUE(shown->GetGameObject().ActiveSelf());
+    EXPECT_EQ(shown->awakes, 1);
+    EXPECT_EQ(shown->inits, 1);
+    EXPECT_EQ(shown->shows, 1);
+    EXPECT_TRUE(shown->Available());
+    EXPECT_NE(entities->GetEntity(1), nullptr);
+    EXPECT_EQ(warm[1]->awakes, 0);
+
+    // A shown-before hidden instance comes first; the other warm one waits.
+    entities->HideEntity(1);
+    ShowNow(2, carPath);
+    EXPECT_EQ(LogicOf(2), shown);
+    EXPECT_EQ(shown->inits, 1);
+    EXPECT_EQ(shown->shows, 2);
+    ShowNow(3, carPath);
+    EXPECT_EQ(LogicOf(3), warm[1]);
+    EXPECT_EQ(warm[1]->inits, 1);
+    EXPECT_EQ(group->InstanceCount(), 2);
+}
+
+TEST_F(EntityComponentTest, WarmInstancesAreNotReleasedBeforeTheirFirstShow) {
+    ASSERT_TRUE(entities->AddEntityGroup("Pool", 1.0f, 0, 0.5f, 0));
+    ASSERT_EQ(entities->WarmEntityInstances(carPath, "Pool", 2), 2);
+    EntityGroup* pool = entities->GetEntityGroup("Pool");
+    for (int i = 0; i < 5; ++i) {
+        Frame(1.0f);
+    }
+    EXPECT_EQ(pool->InstanceCount(), 2);
+    EXPECT_EQ(CountingLogic::totalRecycles, 0);
+
+    // Once shown it is an ordinary instance again, and goes when it expires.
+    ShowNow(1, carPath, "Pool");
+    entities->HideEntity(1);
+    Frame(1.0f);
+    Frame(1.0f);
+    EXPECT_EQ(pool->InstanceCount(), 1);
+    EXPECT_EQ(CountingLogic::totalRecycles, 1);
+    EXPECT_TRUE(engine::AssetDatabase::Instance().IsLoaded(carPath));
+}
+
+TEST_F(EntityComponentTest, WarmingLeavesBrokenTemplatesToTheirShows) {
+    const std::string bare = tree.Write("Entity/Bare.prefab", R"({"name": "Bare"})");
+    const std::string missing = "Assets/Game/Entity/Missing.prefab";
+    for (const std::string& path : {bare, missing}) {
+        EXPECT_EQ(entities->WarmEntityInstances(path, "Car", 3), 0) << path;
+        EXPECT_FALSE(engine::AssetDatabase::Instance().IsLoaded(path)) << path;
+    }
+    EXPECT_EQ(entities->GetEntityGroup("Car")->InstanceCount(), 0);
+    EXPECT_TRUE(reports.failures.empty());
+
+    engine::ScopedLogCapture log;
+    entities->ShowEntity(1, nullptr, bare, "Car", 0, nullptr);
+    Frame();
+    ASSERT_EQ(reports.failures.size(), 1u);
+    EXPECT_THAT(reports.failures[0].message, HasSubstr("has no entity logic on its root"));
+
+    EXPECT_THROW(entities->WarmEntityInstances(carPath, "Boat", 1), GameFrameworkException);
+    EXPECT_THROW(entities->WarmEntityInstances("", "Car", 1), GameFrameworkException);
+}
+
+TEST_F(EntityComponentTest, ShutdownFreesWarmInstancesAndTheirTemplates) {
+    ASSERT_EQ(entities->WarmEntityInstances(carPath, "Car", 2), 2);
+    entities->Shutdown();
+    engine::World::Instance().FlushDestroyed();
+    EXPECT_EQ(engine::World::Instance().ObjectCount(), 0u);
+    // Never shown, so never an entity to recycle.
+    EXPECT_EQ(CountingLogic::totalRecycles, 0);
+    EXPECT_FALSE(engine::AssetDatabase::Instance().IsLoaded(carPath));
 }
 
 TEST_F(EntityComponentTest, ShutdownHidesWithTheFlagAndFreesEveryInstance) {

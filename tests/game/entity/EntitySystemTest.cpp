@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/entity/EntityGroupName.h"
 #include "game/entity/EntityUtility.h"
 #include "game/entity/GameEntity.h"
+#include "game/utility/AssetPathUtility.h"
 #include "game/utility/ExtensionUtility.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 #include "tests/game/SpineFixture.h"
@@ -251,6 +253,89 @@ TEST_F(EntitySystemTest, UnknownGroupIsRefusedAndUsesUpNoRecord) {
                  framework::GameFrameworkException);
     EXPECT_EQ(system->InFlightCount(), 0);
     EXPECT_EQ(EntityUtility::ShowEntity("Car/Test", EntityGroupName::Car, nullptr), 2);
+}
+
+// Resolves every path into a folder, so a test sees which resolution answered.
+class FolderResolver final : public IAssetPathResolver {
+public:
+    std::string folder = "First/";
+    std::string FindVariantPath(const std::string& relativePath) const override {
+        return folder + relativePath;
+    }
+};
+
+TEST_F(EntitySystemTest, ResolvedPathsFollowTheVariantResolver) {
+    FolderResolver variant;
+    const std::string& before = system->ResolveEntityAssetPath("Car/Test");
+    EXPECT_EQ(before, "Assets/Game/Entity/Car/Test.prefab");
+
+    AssetPathUtility::SetResolver(&variant);
+    EXPECT_EQ(system->ResolveEntityAssetPath("Car/Test"), "First/Entity/Car/Test.prefab");
+    // A resolver whose list changed says so, and the next show sees it.
+    variant.folder = "Second/";
+    AssetPathUtility::ResolutionChanged();
+    EXPECT_EQ(system->ResolveEntityAssetPath("Car/Test"), "Second/Entity/Car/Test.prefab");
+    AssetPathUtility::ClearResolver(&variant);
+    EXPECT_EQ(system->ResolveEntityAssetPath("Car/Test"), "Assets/Game/Entity/Car/Test.prefab");
+}
+
+TEST_F(EntitySystemTest, AResolvedPathIsBuiltOnceUntilTheResolutionChanges) {
+    int resolutions = 0;
+    system->SetEntityAssetPathResolver([&resolutions](const std::string& path) {
+        ++resolutions;
+        return "Assets/Game/Entity/" + path + ".prefab";
+    });
+    FolderResolver variant;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a variant resolver is installed", [&] { AssetPathUtility::SetResolver(&variant); }},
+        {"the variant's answers change", [] { AssetPathUtility::ResolutionChanged(); }},
+        {"the variant resolver leaves", [&] { AssetPathUtility::ClearResolver(&variant); }},
+        {"the asset database is reset",
+         [&] {
+             engine::AssetDatabase::Instance().Reset();
+             engine::AssetDatabase::Instance().SetRoot(tree.Root());
+         }},
+        {"the entity resolver is replaced",
+         [&] {
+             system->SetEntityAssetPathResolver([&resolutions](const std::string& path) {
+                 ++resolutions;
+                 return "Assets/Game/Entity/" + path + ".prefab";
+             });
+         }},
+    };
+    // Shows ask for the path they load once between them.
+    EntityUtility::ShowEntity("Car/Test", EntityGroupName::Car, nullptr);
+    EntityUtility::ShowEntity("Car/Test", EntityGroupName::Road, nullptr);
+    RunFrame();
+    EXPECT_EQ(resolutions, 1);
+    EXPECT_EQ(system->ResolvedPathCount(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system->ResolveEntityAssetPath("Car/Test");
+        const int before = resolutions;
+        EXPECT_EQ(system->ResolveEntityAssetPath("Car/Test"), "Assets/Game/Entity/Car/Test.prefab");
+        EXPECT_EQ(resolutions, before);
+        c.change();
+        EXPECT_EQ(system->ResolveEntityAssetPath("Car/Test"), "Assets/Game/Entity/Car/Test.prefab");
+        EXPECT_EQ(resolutions, before + 1);
+        EXPECT_EQ(system->ResolvedPathCount(), 1);
+    }
+}
+
+TEST_F(EntitySystemTest, WarmedTemplatesAreShownWithoutALoad) {
+    EXPECT_EQ(system->WarmEntityInstances("Car/Test", EntityGroupName::Car, 1), 1);
+    GameEntityLogic* car = nullptr;
+    EntityUtility::ShowEntity("Car/Test", EntityGroupName::Car,
+                              [&](GameEntityLogic* l) { car = l; });
+    EXPECT_EQ(engine::AssetDatabase::Instance().PendingCount(), 0u);
+    RunFrame();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->Available());
+    EXPECT_EQ(entities->GetEntityGroup(EntityGroupName::Car)->InstanceCount(), 1);
 }
 
 // Without the entity system every front call is inert.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -71,6 +72,18 @@ TEST_F(GameEntityTest, ReusedInstanceOnlyTakesTheNewIdAndAssetName) {
     entity_->OnInit(8, "B", nullptr, false, nullptr);
     EXPECT_EQ(entity_->Id(), 8);
     EXPECT_EQ(entity_->EntityAssetName(), "B");
+    EXPECT_EQ(logic_->inits, 1);
+}
+
+TEST_F(GameEntityTest, AWarmedEntityStoresItsFirstNameInTheRoomItMade) {
+    const std::string name = "Assets/Game/Entity/RoadContent/401.prefab";
+    entity_->OnWarm(name);
+    EXPECT_EQ(logic_->inits, 0);
+    EXPECT_EQ(entity_->EntityAssetName(), "");
+    const char* room = entity_->EntityAssetName().data();
+    entity_->OnInit(4, name, nullptr, true, nullptr);
+    EXPECT_EQ(entity_->EntityAssetName(), name);
+    EXPECT_EQ(entity_->EntityAssetName().data(), room);
     EXPECT_EQ(logic_->inits, 1);
 }
 

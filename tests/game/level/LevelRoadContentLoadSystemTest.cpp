@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/entity/EntityComponent.h"
 #include "game/car/AiCarElement.h"
+#include "game/entity/EntityGroupName.h"
 #include "game/events/OnLevelRaceStartedEventArgs.h"
+#include "game/kernel/Framework.h"
 #include "game/kernel/GameLogicException.h"
 #include "game/level/GameUtility.h"
 #include "game/level/NormalLevelEvaluationNode.h"
@@ -217,6 +221,67 @@ TEST_F(LevelRoadContentLoadSystemTest, EveryNamedContainerIsReadAtTheLoadAndHeld
     // Never shown, so nothing but the level held them.
     EXPECT_FALSE(loaded(2));
     EXPECT_FALSE(loaded(12));
+}
+
+TEST(LevelRoadContentLoadSystemCountTest, MostPlacedAtOnceCountsEachIdOverTheReach) {
+    using Counts = std::vector<std::pair<std::int32_t, int>>;
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> ids;
+        std::vector<float> spacings;
+        float reach;
+        bool repeats;
+        Counts expected;
+    };
+    const Case cases[] = {
+        {"all different, two fit", {1, 2, 3}, {100, 100, 100}, 150, true, {{1, 1}, {2, 1}, {3, 1}}},
+        {"a repeat within reach", {1, 2, 1}, {100, 100, 100}, 250, false, {{1, 2}, {2, 1}}},
+        {"a repeat beyond reach", {1, 2, 1}, {100, 100, 100}, 150, false, {{1, 1}, {2, 1}}},
+        {"wrapping around", {1, 2}, {100, 100}, 250, true, {{1, 2}, {2, 2}}},
+        {"not wrapping", {1, 2}, {100, 100}, 250, false, {{1, 1}, {2, 1}}},
+        {"zero spacings stop", {1}, {0}, 10, true, {{1, 64}}},
+        {"empty", {}, {}, 100, true, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            LevelRoadContentLoadSystem::MostPlacedAtOnce(c.ids, c.spacings, c.reach, c.repeats),
+            c.expected)
+            << c.name;
+    }
+}
+
+// A container the load did not place waits built and asleep, so placing it later in the race
+// reuses it instead of reading and building its template mid-play; the unload frees it.
+TEST_F(LevelRoadContentLoadSystemTest, ContainersPlacedLaterAreBuiltAtTheLoad) {
+    level.SetSegmentContentConfigs({Config(300.0f, 1), Config(300.0f, 2), Config(300.0f, 12)});
+    road->SetEnds(-25.0f, 500.0f);
+    LevelRoadContentLoadSystem* content = Load();
+    EXPECT_THAT(ContainerZs(*content), ElementsAre(300.0f, 600.0f));
+    framework::EntityGroup* group =
+        Framework::EntityComponent()->GetEntityGroup(EntityGroupName::RoadContent);
+    const std::string path12 = entitySystem->ResolveEntityAssetPath("RoadContent/12");
+    EXPECT_EQ(group->InstanceCount(path12), 1);
+    EXPECT_EQ(group->InstanceCount(entitySystem->ResolveEntityAssetPath("RoadContent/1")), 1);
+    EXPECT_EQ(group->InstanceCount(), 3);
+
+    // The frame that asks for it shows the warm instance: nothing is loaded or built.
+    road->SetEnds(-25.0f, 700.0f);
+    RunFrame();
+    EXPECT_FALSE(content->IsLoading());
+    EXPECT_THAT(ContainerZs(*content), ElementsAre(300.0f, 600.0f, 900.0f));
+    EXPECT_EQ(content->RoadContentContainers().back()->GetGameObject().Name(), "Content12");
+    EXPECT_TRUE(content->RoadContentContainers().back()->Available());
+    EXPECT_EQ(group->InstanceCount(), 3);
+
+    // Streaming on keeps reusing the same three.
+    for (float end = 800.0f; end < 3000.0f; end += 100.0f) {
+        road->SetEnds(end - 500.0f, end);
+        RunFrame();
+        RunFrame();
+    }
+    EXPECT_EQ(group->InstanceCount(), 3);
+    content->RemoveSelf();
+    RunFrame();
 }
 
 TEST_F(LevelRoadContentLoadSystemTest, AWrongTypedStreamedContainerStopsTheLevelsContent) {
