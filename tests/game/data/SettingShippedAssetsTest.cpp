@@ -113,15 +113,22 @@ TEST_F(SettingShippedAssetsTest, GameSettingMakesAPlayableFirstPass) {
 }
 
 TEST_F(SettingShippedAssetsTest, TheOtherFiveHoldTheirShippedValues) {
+    // The default ladder's three levels, each asking for 55 frames a second so a device
+    // settles where it holds about 60, and below them a 360-wide last level that stays.
     const QualitySetting& quality = *SettingUtility::QualitySetting();
     const QualitySetting defaults;
-    ASSERT_EQ(quality.Configs().size(), defaults.Configs().size());
+    ASSERT_EQ(quality.Configs().size(), defaults.Configs().size() + 1);
     for (std::size_t i = 0; i < defaults.Configs().size(); ++i) {
-        EXPECT_EQ(quality.Configs()[i].TargetFrameRate(), defaults.Configs()[i].TargetFrameRate());
+        EXPECT_EQ(quality.Configs()[i].TargetFrameRate(), 55);
         EXPECT_EQ(quality.Configs()[i].Resolution(), defaults.Configs()[i].Resolution());
         EXPECT_EQ(quality.Configs()[i].EnableHDR(), defaults.Configs()[i].EnableHDR());
         EXPECT_EQ(quality.Configs()[i].EnableShadow(), defaults.Configs()[i].EnableShadow());
     }
+    const QualityConfig& last = quality.Configs().back();
+    EXPECT_EQ(last.TargetFrameRate(), 1);
+    EXPECT_EQ(last.Resolution(), 360);
+    EXPECT_FALSE(last.EnableHDR());
+    EXPECT_FALSE(last.EnableShadow());
 
     const RoadSetting& road = *SettingUtility::RoadSetting();
     EXPECT_EQ(road.RoadLaneCount(), 5);
