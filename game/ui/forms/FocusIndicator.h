@@ -92,6 +92,22 @@ private:
     bool isFadingOut = false;
     engine::TweenHandle fadeInTween_;
     engine::TweenHandle fadeOutTween_;
+
+    // What a running fade drives and starts from, fixed when it starts. The tweens reach it
+    // through this indicator alone, which keeps their callbacks small enough to be stored
+    // without an allocation; the indicator kills its fades before it goes.
+    struct Fade {
+        float progress = 0.0f;
+        engine::RectTransform* root = nullptr;
+        engine::Graphic* arrow = nullptr;
+        // Degrees of the fade-in's start turn; the fade-out's start scale and alpha.
+        float angle = 0.0f;
+        float startScale = 1.0f;
+        float startAlpha = 1.0f;
+        float endScale = 1.0f;
+    };
+    Fade fadeIn_;
+    Fade fadeOut_;
 };
 
 }  // namespace game
