@@ -35,6 +35,17 @@ void RigidbodiesHandle::RecordRigidbodies(std::span<engine::Rigidbody* const> co
     originParents_.clear();
     rigidbodyObjectIds_.clear();
     originParentObjectIds_.clear();
+    // One allocation per list, at most, for the whole recording.
+    const std::size_t count = rigidbodies_.size();
+    originPositions_.reserve(count);
+    originRotations_.reserve(count);
+    originLocalScales_.reserve(count);
+    originParents_.reserve(count);
+    rigidbodyObjectIds_.reserve(count);
+    originParentObjectIds_.reserve(count);
+    distinctIds_.reserve(2 * count);
+    rigidbodySlots_.reserve(count);
+    originParentSlots_.reserve(count);
     for (engine::Rigidbody* rigidbody : rigidbodies_) {
         if (rigidbody == nullptr) {
             originPositions_.emplace_back(0.0f);
