@@ -100,8 +100,9 @@ private:
         float progress = 0.0f;
         engine::RectTransform* root = nullptr;
         engine::Graphic* arrow = nullptr;
-        // Degrees of the fade-in's start turn; the fade-out's start scale and alpha.
+        // Degrees about the screen axis the fade-in turns back from (0 for the fade-out).
         float angle = 0.0f;
+        // Scale the fade starts from; the fade-out's start alpha and the scale it grows to.
         float startScale = 1.0f;
         float startAlpha = 1.0f;
         float endScale = 1.0f;
