@@ -63,10 +63,34 @@ IReference* ReferencePool::Adopt(ReferenceCollection& collection,
     raw->collection_ = &collection;
     raw->inUse_ = true;
     collection.live_.push_back(std::move(record));
+    KeepRoomForAll(collection);
     ++collection.usingCount_;
     ++collection.acquireCount_;
     ++collection.addCount_;
     return raw;
+}
+
+int ReferencePool::Total(ReferenceCollection& collection) {
+    std::lock_guard lock(collection.mutex_);
+    return static_cast<int>(collection.unused_.size() + collection.live_.size());
+}
+
+void ReferencePool::Stock(ReferenceCollection& collection, std::unique_ptr<IReference> record) {
+    std::lock_guard lock(collection.mutex_);
+    record->collection_ = &collection;
+    record->inUse_ = false;
+    collection.unused_.push_back(std::move(record));
+    KeepRoomForAll(collection);
+    ++collection.addCount_;
+}
+
+void ReferencePool::KeepRoomForAll(ReferenceCollection& collection) {
+    const std::size_t total = collection.unused_.size() + collection.live_.size();
+    for (auto* list : {&collection.unused_, &collection.live_}) {
+        if (list->capacity() < total) {
+            list->reserve(std::max(total, 2 * list->capacity()));
+        }
+    }
 }
 
 void ReferencePool::Release(IReference* reference) {

@@ -62,6 +62,18 @@ public:
         return static_cast<T*>(record);
     }
 
+    // Makes records of T until the pool holds at least count of them and makes room to track
+    // that many, so up to count records in use at once cost no allocation in Acquire or
+    // Release. For types first used during play: reserving them while loading keeps the
+    // first use from reaching the heap.
+    template <typename T>
+    static void Reserve(int count) {
+        ReferenceCollection& collection = CollectionOf<T>();
+        while (Total(collection) < count) {
+            Stock(collection, std::unique_ptr<IReference>(new T()));
+        }
+    }
+
     // Clears the record and returns it to its type's free list. Releasing a record twice, or
     // one that did not come from the pool, is an error.
     static void Release(IReference* reference);
@@ -87,6 +99,12 @@ private:
     static ReferenceCollection& Register(const std::type_info& type);
     static IReference* Take(ReferenceCollection& collection);
     static IReference* Adopt(ReferenceCollection& collection, std::unique_ptr<IReference> record);
+    static int Total(ReferenceCollection& collection);
+    // Puts a new record straight into the free list.
+    static void Stock(ReferenceCollection& collection, std::unique_ptr<IReference> record);
+    // Grows both lists' capacity to every record made, so moving records between them never
+    // reallocates. The collection's mutex must be held.
+    static void KeepRoomForAll(ReferenceCollection& collection);
 };
 
 template <typename Make>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/RecyclingPool.h"
 #include "framework/core/GameFrameworkException.h"
 #include "framework/core/ReferencePool.h"
 #include "framework/event/EventHandler.h"
@@ -18,13 +20,17 @@ namespace framework {
 // Typed events by integer id, dispatched at once (FireNow) or queued (Fire, delivered by
 // Update). Handlers may subscribe and unsubscribe while the pool dispatches: a handler removed
 // during a dispatch is not called later in that dispatch. Records are pooled and released
-// right after their dispatch, so handlers must not keep them.
+// right after their dispatch, so handlers must not keep them. Handler and id entries recycle
+// their memory, since components subscribe and unsubscribe all through a level.
 template <typename T>
 class EventPool {
 public:
     using Handler = EventHandler<T>;
 
-    explicit EventPool(EventPoolMode mode) : mode_(mode) {}
+    explicit EventPool(EventPoolMode mode) : mode_(mode) {
+        handlers_.reserve(kExpectedIds);
+        dispatching_.reserve(kExpectedDispatchDepth);
+    }
     EventPool(const EventPool&) = delete;
     EventPool& operator=(const EventPool&) = delete;
 
@@ -62,7 +68,7 @@ public:
 
     void Subscribe(int id, const Handler& handler) {
         RequireValid(handler);
-        std::list<Handler>& list = handlers_[id];
+        HandlerList& list = handlers_[id];
         if (list.empty()) {
             list.push_back(handler);
         } else if (!HasFlag(mode_, EventPoolMode::AllowMultiHandler)) {
@@ -150,14 +156,20 @@ public:
     }
 
 private:
+    using HandlerList = std::list<Handler, engine::RecyclingAllocator<Handler>>;
+    // Ids an entity's channel holds without regrowing its table, and dispatches nested in
+    // one another (a handler firing on the same pool) that need no regrowth.
+    static constexpr std::size_t kExpectedIds = 16;
+    static constexpr std::size_t kExpectedDispatchDepth = 4;
+
     struct QueuedEvent {
         void* sender = nullptr;
         T* e = nullptr;
     };
     struct Dispatch {
         int id;
-        std::list<Handler>* list;
-        typename std::list<Handler>::iterator next;
+        HandlerList* list;
+        typename HandlerList::iterator next;
         bool stopped;
     };
 
@@ -181,7 +193,7 @@ private:
         bool noHandlerError = false;
         auto found = handlers_.find(id);
         if (found != handlers_.end() && !found->second.empty()) {
-            std::list<Handler>& list = found->second;
+            HandlerList& list = found->second;
             const std::size_t slot = dispatching_.size();
             dispatching_.push_back(Dispatch{id, &list, list.begin(), false});
             struct PopDispatch {
@@ -208,7 +220,9 @@ private:
     }
 
     EventPoolMode mode_;
-    std::unordered_map<int, std::list<Handler>> handlers_;
+    std::unordered_map<int, HandlerList, std::hash<int>, std::equal_to<int>,
+                       engine::RecyclingAllocator<std::pair<const int, HandlerList>>>
+        handlers_;
     std::vector<Dispatch> dispatching_;
     Handler defaultHandler_;
     mutable std::mutex queueMutex_;

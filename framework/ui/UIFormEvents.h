@@ -98,11 +98,12 @@ public:
     }
     int Id() const override { return UniqueId(); }
 
-    static CloseUIFormCompleteEventArgs* Create(int serialId, std::string assetPath, UIGroup* group,
-                                                void* userData) {
+    // The path is copied into the record's own string, whose room a reused record keeps.
+    static CloseUIFormCompleteEventArgs* Create(int serialId, const std::string& assetPath,
+                                                UIGroup* group, void* userData) {
         auto* e = ReferencePool::Acquire<CloseUIFormCompleteEventArgs>();
         e->serialId_ = serialId;
-        e->uiFormAssetName_ = std::move(assetPath);
+        e->uiFormAssetName_ = assetPath;
         e->uiGroup_ = group;
         e->userData_ = userData;
         return e;

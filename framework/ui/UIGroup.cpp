@@ -1,10 +1,42 @@
 #include "framework/ui/UIGroup.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "framework/ui/UIForm.h"
 
 namespace framework {
+
+namespace {
+
+// A copy of a group's stack, on the stack itself for a group of up to kInlineForms forms
+// (groups hold a few), so refreshing while forms open and close mid-level needs no heap.
+class FormSnapshot {
+public:
+    static constexpr std::size_t kInlineForms = 16;
+
+    explicit FormSnapshot(const std::vector<UIForm*>& forms) : size_(forms.size()) {
+        if (size_ <= kInlineForms) {
+            std::copy(forms.begin(), forms.end(), inline_.begin());
+        } else {
+            heap_ = forms;
+        }
+    }
+
+    std::size_t size() const { return size_; }
+    UIForm* operator[](std::size_t i) const {
+        return size_ <= kInlineForms ? inline_[i] : heap_[i];
+    }
+
+private:
+    std::size_t size_;
+    std::array<UIForm*, kInlineForms> inline_{};
+    std::vector<UIForm*> heap_;
+};
+
+}  // namespace
 
 void UIGroup::SetDepth(int depth) {
     if (depth_ == depth) {
@@ -77,8 +109,8 @@ void UIGroup::RefocusUIForm(UIForm* form) {
 }
 
 void UIGroup::Refresh() {
-    // Copies, so a callback may open or close forms meanwhile; refreshes are rare.
-    const std::vector<UIForm*> stack = forms_;
+    // Copies, so a callback may open or close forms meanwhile (and refresh again).
+    const FormSnapshot stack(forms_);
     bool pause = pause_;
     bool cover = false;
     for (std::size_t i = stack.size(); i-- > 0;) {
@@ -116,7 +148,7 @@ void UIGroup::Refresh() {
         }
     }
     // Depths last, from the bottom, once the stack has settled.
-    const std::vector<UIForm*> settled = forms_;
+    const FormSnapshot settled(forms_);
     for (std::size_t i = 0; i < settled.size(); ++i) {
         UIForm* form = settled[i];
         const int depthInGroup = static_cast<int>(i) + 1;

@@ -5,6 +5,7 @@
 #include <locale>
 
 #include "game/boot/GameStartUtility.h"
+#include "game/events/GameEventRecords.h"
 #include "game/kernel/GameFailure.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIUtility.h"
@@ -48,6 +49,7 @@ engine::Task<> GameStartUpInitNode::InitAsync() {
     std::locale::global(std::locale::classic());
     // Physics queries always see the latest transforms: the engine synchronises them before
     // every query, so there is no switch to turn on here.
+    ReserveGameEventRecords();
     co_await GameStartUtility::StartLoadAsync();
     if (ReportEventSystem* report = ReportEventSystem::Get()) {
         report->ReportGameLaunch();

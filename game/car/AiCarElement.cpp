@@ -47,6 +47,8 @@ namespace game {
 void AiCarElement::OnRoadInit() {
     carOriginLocalPositions_.clear();
     carOriginLocalRotations_.clear();
+    carOriginLocalPositions_.reserve(allCars_.size());
+    carOriginLocalRotations_.reserve(allCars_.size());
     for (CarBaseEntity* car : allCars_) {
         if (car == nullptr) {
             continue;

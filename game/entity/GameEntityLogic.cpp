@@ -33,7 +33,11 @@ private:
 
 GameEntityLogic::GameEntityLogic()
     : componentEventPool_(framework::EventPoolMode::AllowNoHandler |
-                          framework::EventPoolMode::AllowMultiHandler) {}
+                          framework::EventPoolMode::AllowMultiHandler) {
+    // Room for every component an entity holds at once, so attaching one mid-level never
+    // regrows the table.
+    componentDic_.reserve(kExpectedComponents);
+}
 
 GameEntityLogic::~GameEntityLogic() {
     try {

@@ -133,6 +133,9 @@ private:
     static void Dispose(EntityComponentBase* component);
     EntityNativeArrayPool& NativeArrayPool();
 
+    // Components an entity holds at once at most (the player's car holds the most).
+    static constexpr std::size_t kExpectedComponents = 32;
+
     ComponentList runningComponentLinkList_;
     std::unordered_map<
         std::int32_t, EntityComponentBase*, std::hash<std::int32_t>, std::equal_to<std::int32_t>,

@@ -32,6 +32,8 @@ void ChaseLevelRacingNode::OnEnter() {
         }
         enemyCars.push_back(enemy);
     }
+    // Room for every crash now, so a crash during the chase does not grow the list.
+    crashedEnemyCars.reserve(enemyCars.size());
     SubscribeChase(true);
     if (auto* indicators = UIUtility::GetForm<CarIndicatorForm>(UIFormType::CarIndicatorForm())) {
         indicators->FocusOnNearestEnemyCar();

@@ -9,6 +9,7 @@
 #include "game/data/GameDataSystem.h"
 #include "game/data/GameSetting.h"
 #include "game/data/SettingUtility.h"
+#include "game/entity/ComponentMemory.h"
 #include "game/events/OnLevelRaceStartedEventArgs.h"
 #include "game/kernel/Framework.h"
 #include "game/kernel/GameLogicException.h"
@@ -65,6 +66,9 @@ engine::Task<void> LevelWaitingStartNode::StartGame() {
     }
     const GameSetting* setting = SettingUtility::GameSetting();
     engine::Time::SetTimeScale(setting != nullptr ? setting->TapToStartTimeScale() : 0.1f);
+    // The level is loaded and its start components are on: what play makes first from here
+    // on finds its memory waiting.
+    KeepComponentMemoryReady();
 
     co_await UIUtility::OpenFormAsync(UIFormType::ControlTutorialForm());
     if (life.expired()) {

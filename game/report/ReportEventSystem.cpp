@@ -123,6 +123,9 @@ void ReportEventSystem::ReportLevelLoadingTime(long long loadMilliSeconds, int c
 
 void ReportEventSystem::ReportLevelStart(int currentLevel) {
     levelStarts_.push_back(currentLevel);
+    // The level's chase and hit reports come during its play: their room is made now.
+    chaseTimes_.reserve(chaseTimes_.size() + kChaseReportsPerLevel);
+    enemyHits_.reserve(enemyHits_.size() + kEnemyHitReportsPerLevel);
     eventWriter.StartWrite(ReportEventName::LevelStart);
     eventWriter.AddParameter(Name::Level, Int(currentLevel));
     eventWriter.FlushEvent();

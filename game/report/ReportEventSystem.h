@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -173,6 +174,11 @@ private:
     void AddClientImpl(std::unique_ptr<IReportClient> client);
     void InitializeClient(IReportClient& client) const;
     bool ComputeShaderSupport() const;
+
+    // Chase-time and enemy-hit reports one level makes during its play at most (records),
+    // for the room its start makes.
+    static constexpr std::size_t kChaseReportsPerLevel = 16;
+    static constexpr std::size_t kEnemyHitReportsPerLevel = 64;
 
     Clients clients_;
     EventWriter eventWriter;

@@ -13,6 +13,7 @@ DynamicObstaclesElement::~DynamicObstaclesElement() = default;
 
 void DynamicObstaclesElement::OnRoadInit() {
     std::vector<engine::Rigidbody*> bodies;
+    bodies.reserve(dynamicObstacles_.size());
     for (DynamicObstacle* obstacle : dynamicObstacles_) {
         if (obstacle == nullptr || obstacle->Rigidbody() == nullptr) {
             continue;

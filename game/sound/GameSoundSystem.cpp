@@ -67,8 +67,12 @@ engine::Task<const T*> LoadRecord(std::string_view path, engine::Asset*& kept) {
 }  // namespace
 
 GameSoundSystem::GameSoundSystem() {
-    // Full from the start, so recording a sound in a level allocates nothing.
+    // Full from the start, and every sound's count there from the start, so recording a
+    // sound in a level allocates nothing.
     playedSounds_.reserve(kPlayedSoundsKept);
+    for (SoundId id : kAllSoundIds) {
+        playCounts_.emplace(static_cast<int>(id), 0);
+    }
 }
 
 GameSoundSystem::~GameSoundSystem() {

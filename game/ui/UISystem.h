@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
+#include "engine/core/RecyclingPool.h"
 #include "game/kernel/SystemBase.h"
 
 namespace engine {
@@ -92,11 +93,18 @@ private:
     // instance just closed is back in the manager's pool.
     static engine::Task<void> OpenAfterClosed(WaitingOpenFormInfo info);
 
-    std::unordered_set<int> openingFormTypeSet_;
-    std::unordered_map<int, GameUIFormLogic*> openedUiFormDic_;
+    // Forms open and close all through a level (the tips, the markers), so these entries
+    // recycle their memory.
+    template <typename T>
+    using RecyclingSet =
+        std::unordered_set<T, std::hash<T>, std::equal_to<T>, engine::RecyclingAllocator<T>>;
+    RecyclingSet<int> openingFormTypeSet_;
+    std::unordered_map<int, GameUIFormLogic*, std::hash<int>, std::equal_to<int>,
+                       engine::RecyclingAllocator<std::pair<const int, GameUIFormLogic*>>>
+        openedUiFormDic_;
     std::queue<WaitingOpenFormInfo> waitingOpenFormInfoQueue_;
     std::vector<GameUIFormLogic*> cacheFormList_;
-    std::unordered_set<OpenFormData*> inFlight_;
+    RecyclingSet<OpenFormData*> inFlight_;
     framework::EventComponent* subscribedHub_ = nullptr;
     engine::Camera* uiCamera_ = nullptr;
     float uiCameraFarClipPlane_ = kDefaultUiCameraFarClipPlane;

@@ -1,7 +1,5 @@
 #include "game/ui/UIUtility.h"
 
-#include <memory>
-
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/MaterialAsset.h"
 #include "engine/core/Log.h"
@@ -47,15 +45,14 @@ engine::Task<GameUIFormLogic*> UIUtility::OpenFormAsync(int formType, void* user
     if (system == nullptr) {
         co_return nullptr;
     }
-    // Shared with the callback, which outlives this frame if the task is dropped.
-    auto opened = std::make_shared<GameUIFormLogic*>(nullptr);
-    system->OpenForm(
-        formType, [opened](GameUIFormLogic* form) { *opened = form; }, userData);
-    // A failed open leaves the type neither open nor opening without calling back.
+    system->OpenForm(formType, OpenCallback(), userData);
+    // The system knows the form once it has opened; a failed open leaves the type neither
+    // open nor opening. Nothing but the form type is kept, so a dropped task leaves nothing
+    // behind.
     engine::WaitUntilAwaitable settled(
-        [opened, formType] { return *opened != nullptr || !IsFormOpenedOrOpening(formType); });
+        [formType] { return GetForm(formType) != nullptr || !IsFormOpenedOrOpening(formType); });
     co_await settled;
-    co_return *opened;
+    co_return GetForm(formType);
 }
 
 engine::Task<GameUIFormLogic*> UIUtility::OpenFormOrWaitingFormOpen(int formType, void* userData) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -12,27 +11,10 @@
 namespace game {
 namespace {
 
-// The live objects among ids, found in one pass over the world; a missing id maps to null.
-std::unordered_map<std::uint64_t, engine::GameObject*> FindLiveObjects(
-    const std::vector<std::uint64_t>& bodyIds, const std::vector<std::uint64_t>& parentIds) {
-    std::unordered_map<std::uint64_t, engine::GameObject*> live;
-    for (const std::vector<std::uint64_t>* ids : {&bodyIds, &parentIds}) {
-        for (std::uint64_t id : *ids) {
-            if (id != 0) {
-                live.emplace(id, nullptr);
-            }
-        }
-    }
-    if (live.empty()) {
-        return live;
-    }
-    for (const std::unique_ptr<engine::GameObject>& object : engine::World::Instance().Objects()) {
-        const auto it = live.find(object->InstanceId());
-        if (it != live.end() && !object->IsDestroying()) {
-            it->second = object.get();
-        }
-    }
-    return live;
+// The place of id among the ascending distinct ids.
+std::size_t SlotOf(const std::vector<std::uint64_t>& distinctIds, std::uint64_t id) {
+    return static_cast<std::size_t>(std::lower_bound(distinctIds.begin(), distinctIds.end(), id) -
+                                    distinctIds.begin());
 }
 
 // Whether the component is still one of the object's own and not on its way out.
@@ -53,6 +35,17 @@ void RigidbodiesHandle::RecordRigidbodies(std::span<engine::Rigidbody* const> co
     originParents_.clear();
     rigidbodyObjectIds_.clear();
     originParentObjectIds_.clear();
+    // One allocation per list, at most, for the whole recording.
+    const std::size_t count = rigidbodies_.size();
+    originPositions_.reserve(count);
+    originRotations_.reserve(count);
+    originLocalScales_.reserve(count);
+    originParents_.reserve(count);
+    rigidbodyObjectIds_.reserve(count);
+    originParentObjectIds_.reserve(count);
+    distinctIds_.reserve(2 * count);
+    rigidbodySlots_.reserve(count);
+    originParentSlots_.reserve(count);
     for (engine::Rigidbody* rigidbody : rigidbodies_) {
         if (rigidbody == nullptr) {
             originPositions_.emplace_back(0.0f);
@@ -73,22 +66,41 @@ void RigidbodiesHandle::RecordRigidbodies(std::span<engine::Rigidbody* const> co
         originParentObjectIds_.push_back(parent != nullptr ? parent->GetGameObject().InstanceId()
                                                            : 0);
     }
+    distinctIds_.clear();
+    for (const std::vector<std::uint64_t>* ids : {&rigidbodyObjectIds_, &originParentObjectIds_}) {
+        for (std::uint64_t id : *ids) {
+            if (id != 0) {
+                distinctIds_.push_back(id);
+            }
+        }
+    }
+    std::sort(distinctIds_.begin(), distinctIds_.end());
+    distinctIds_.erase(std::unique(distinctIds_.begin(), distinctIds_.end()), distinctIds_.end());
+    const auto slotsOf = [this](const std::vector<std::uint64_t>& ids,
+                                std::vector<std::size_t>& slots) {
+        slots.clear();
+        for (std::uint64_t id : ids) {
+            slots.push_back(id != 0 ? SlotOf(distinctIds_, id) : kNoSlot);
+        }
+    };
+    slotsOf(rigidbodyObjectIds_, rigidbodySlots_);
+    slotsOf(originParentObjectIds_, originParentSlots_);
+    liveObjects_.assign(distinctIds_.size(), nullptr);
 }
 
 void RigidbodiesHandle::ResetRigidbodies(const ResetCallback& resetCallback) {
-    const auto live = FindLiveObjects(rigidbodyObjectIds_, originParentObjectIds_);
+    FindLiveObjects();
     for (std::size_t i = 0; i < rigidbodies_.size(); ++i) {
-        const auto body = live.find(rigidbodyObjectIds_[i]);
-        if (body == live.end() || body->second == nullptr ||
-            !StillAttached(*body->second, rigidbodies_[i])) {
+        const std::size_t bodySlot = rigidbodySlots_[i];
+        engine::GameObject* body = bodySlot != kNoSlot ? liveObjects_[bodySlot] : nullptr;
+        if (body == nullptr || !StillAttached(*body, rigidbodies_[i])) {
             continue;
         }
         engine::Rigidbody& rigidbody = *rigidbodies_[i];
-        engine::Transform* parent = nullptr;
-        if (const auto it = live.find(originParentObjectIds_[i]);
-            it != live.end() && it->second != nullptr) {
-            parent = originParents_[i];
-        }
+        const std::size_t parentSlot = originParentSlots_[i];
+        engine::Transform* parent = parentSlot != kNoSlot && liveObjects_[parentSlot] != nullptr
+                                        ? originParents_[i]
+                                        : nullptr;
         engine::Transform& transform = rigidbody.GetTransform();
         transform.SetParent(parent, false);
         transform.SetLocalPositionAndRotation(originPositions_[i], originRotations_[i]);
@@ -98,6 +110,25 @@ void RigidbodiesHandle::ResetRigidbodies(const ResetCallback& resetCallback) {
         rigidbody.Sleep();
         if (resetCallback) {
             resetCallback(rigidbody);
+        }
+    }
+}
+
+void RigidbodiesHandle::FindLiveObjects() {
+    std::fill(liveObjects_.begin(), liveObjects_.end(), nullptr);
+    if (distinctIds_.empty()) {
+        return;
+    }
+    const std::uint64_t lowest = distinctIds_.front();
+    const std::uint64_t highest = distinctIds_.back();
+    for (const std::unique_ptr<engine::GameObject>& object : engine::World::Instance().Objects()) {
+        const std::uint64_t id = object->InstanceId();
+        if (id < lowest || id > highest || object->IsDestroying()) {
+            continue;
+        }
+        const std::size_t slot = SlotOf(distinctIds_, id);
+        if (slot < distinctIds_.size() && distinctIds_[slot] == id) {
+            liveObjects_[slot] = object.get();
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -8,6 +9,7 @@
 #include "engine/math/MathTypes.h"
 
 namespace engine {
+class GameObject;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -38,6 +40,10 @@ public:
     void ResetRigidbodies(const ResetCallback& resetCallback = nullptr);
 
 private:
+    // Fills liveObjects_ from one pass over the world: a recorded id whose object is gone or
+    // being destroyed stays null.
+    void FindLiveObjects();
+
     std::vector<engine::Rigidbody*> rigidbodies_;
     std::vector<engine::Vector3> originPositions_;
     std::vector<engine::Quaternion> originRotations_;
@@ -48,6 +54,14 @@ private:
     // looks the objects up by id first.
     std::vector<std::uint64_t> rigidbodyObjectIds_;
     std::vector<std::uint64_t> originParentObjectIds_;
+    // The distinct non-zero ids above, ascending, and for each entry of the two id lists its
+    // place in them (kNoSlot for id 0). Built by the recording, so a reset only fills
+    // liveObjects_ (one per distinct id) and allocates nothing.
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::vector<std::uint64_t> distinctIds_;
+    std::vector<std::size_t> rigidbodySlots_;
+    std::vector<std::size_t> originParentSlots_;
+    std::vector<engine::GameObject*> liveObjects_;
 };
 
 }  // namespace game

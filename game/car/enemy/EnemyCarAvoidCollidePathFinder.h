@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "game/car/LaneScratch.h"
 #include "game/car/enemy/EnemyCarPathFinder.h"
 
 namespace game {
@@ -35,7 +36,7 @@ private:
     float remainedTimer_ = 0.0f;
 
     // One buffer serves every enemy car; each refills it right before reading it.
-    static inline std::vector<float> avoidCollideCarDistances_;
+    static inline std::vector<float> avoidCollideCarDistances_ = MakeLaneScratch();
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/event/GameEventArgs.h"
+#include "game/car/LaneScratch.h"
 #include "game/car/enemy/EnemyCarPathFinder.h"
 
 namespace game {
@@ -22,7 +23,7 @@ private:
     void OnCollideOtherCar(void* sender, framework::GameEventArgs& e);
 
     // One buffer serves every enemy car; each refills it right before reading it.
-    static inline std::vector<float> collideNpcCarDistances_;
+    static inline std::vector<float> collideNpcCarDistances_ = MakeLaneScratch();
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@ void EnemyCarDistanceRecord::OnComponentAttach() {
     const LevelCarSystem* cars = LevelCarSystem::Get();
     playerCarEntity_ = cars != nullptr ? cars->PlayerCar() : nullptr;
     attached_.push_back(this);
+    detaching_.reserve(attached_.capacity());
 }
 
 void EnemyCarDistanceRecord::OnComponentDetach() {
@@ -43,10 +44,11 @@ void EnemyCarDistanceRecord::OnEntityUpdate(float elapseSeconds, float realElaps
         hub->Fire(this, OnEnemyCarTimeStopTipEventArgs::Create());
     }
     // Detaching edits the list, so walk a copy; this record goes too.
-    const std::vector<EnemyCarDistanceRecord*> records = attached_;
-    for (EnemyCarDistanceRecord* record : records) {
+    detaching_.assign(attached_.begin(), attached_.end());
+    for (EnemyCarDistanceRecord* record : detaching_) {
         record->RemoveSelf();
     }
+    detaching_.clear();
 }
 
 }  // namespace game

@@ -37,6 +37,9 @@ private:
 
     // Every attached record, so the one that fires can take the others away.
     static inline std::vector<EnemyCarDistanceRecord*> attached_;
+    // The copy of attached_ walked while they detach; it keeps room for all of them, made
+    // when they attach, so the time stop allocates nothing.
+    static inline std::vector<EnemyCarDistanceRecord*> detaching_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "game/car/LaneScratch.h"
 #include "game/car/enemy/EnemyCarEntity.h"
 #include "game/entity/EntityComponentPriority.h"
 #include "game/entity/TypedComponentBases.h"
@@ -71,7 +72,7 @@ protected:
 
 private:
     // One buffer serves every enemy car; each refills it right before reading it.
-    static inline std::vector<float> staticObstacleDistances_;
+    static inline std::vector<float> staticObstacleDistances_ = MakeLaneScratch();
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "game/car/LaneScratch.h"
 #include "game/car/racing/RacingNpcCarEntity.h"
 #include "game/entity/EntityComponentPriority.h"
 #include "game/entity/TypedComponentBases.h"
@@ -68,7 +69,7 @@ private:
 
     // One buffer serves every opponent; each refills it right before reading it. Sized to the
     // road setting's lanes by the first opponent and kept.
-    static inline std::vector<float> staticObstacleDistances_;
+    static inline std::vector<float> staticObstacleDistances_ = MakeLaneScratch();
 
     int currentLaneIndex_ = 0;
     int targetLaneIndex_ = 0;

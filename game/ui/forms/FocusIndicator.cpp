@@ -2,7 +2,6 @@
 
 #include <glm/common.hpp>
 #include <limits>
-#include <memory>
 
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
@@ -86,20 +85,16 @@ void FocusIndicator::FadeIn() {
     fadeInTween_.Kill();
     SetPose(rootTransform, initialRotateAngle, fadeInScale);
     SetAlpha(arrowImage, 0.0f);
-    engine::RectTransform* root = rootTransform;
-    engine::Graphic* arrow = arrowImage;
-    const float angle = initialRotateAngle;
-    const float scale = fadeInScale;
-    auto progress = std::make_shared<float>(0.0f);
+    fadeIn_ = Fade{0.0f, rootTransform, arrowImage, initialRotateAngle, fadeInScale};
     // One tween drives the turn, the shrink and the fade, so they end together.
-    fadeInTween_ =
-        engine::Tweens::To([progress] { return *progress; },
-                           [progress, root, arrow, angle, scale](float t) {
-                               *progress = t;
-                               SetPose(root, glm::mix(angle, 0.0f, t), glm::mix(scale, 1.0f, t));
-                               SetAlpha(arrow, t);
-                           },
-                           1.0f, fadeInDuration);
+    fadeInTween_ = engine::Tweens::To([this] { return fadeIn_.progress; },
+                                      [this](float t) {
+                                          fadeIn_.progress = t;
+                                          SetPose(fadeIn_.root, glm::mix(fadeIn_.angle, 0.0f, t),
+                                                  glm::mix(fadeIn_.startScale, 1.0f, t));
+                                          SetAlpha(fadeIn_.arrow, t);
+                                      },
+                                      1.0f, fadeInDuration);
 }
 
 void FocusIndicator::FadeOut() {
@@ -109,14 +104,14 @@ void FocusIndicator::FadeOut() {
     engine::Graphic* arrow = arrowImage;
     const float startScale = root != nullptr ? root->GetTransform().LocalScale().x : 1.0f;
     const float startAlpha = arrow != nullptr ? arrow->Color().a : 1.0f;
-    const float endScale = fadeOutScale;
-    auto progress = std::make_shared<float>(0.0f);
+    fadeOut_ = Fade{0.0f, root, arrow, 0.0f, startScale, startAlpha, fadeOutScale};
     fadeOutTween_ =
-        engine::Tweens::To([progress] { return *progress; },
-                           [progress, root, arrow, startScale, startAlpha, endScale](float t) {
-                               *progress = t;
-                               SetPose(root, 0.0f, glm::mix(startScale, endScale, t));
-                               SetAlpha(arrow, glm::mix(startAlpha, 0.0f, t));
+        engine::Tweens::To([this] { return fadeOut_.progress; },
+                           [this](float t) {
+                               fadeOut_.progress = t;
+                               SetPose(fadeOut_.root, 0.0f,
+                                       glm::mix(fadeOut_.startScale, fadeOut_.endScale, t));
+                               SetAlpha(fadeOut_.arrow, glm::mix(fadeOut_.startAlpha, 0.0f, t));
                            },
                            1.0f, fadeOutDuration)
             .OnComplete([this] { Hide(); });

@@ -92,6 +92,23 @@ private:
     bool isFadingOut = false;
     engine::TweenHandle fadeInTween_;
     engine::TweenHandle fadeOutTween_;
+
+    // What a running fade drives and starts from, fixed when it starts. The tweens reach it
+    // through this indicator alone, which keeps their callbacks small enough to be stored
+    // without an allocation; the indicator kills its fades before it goes.
+    struct Fade {
+        float progress = 0.0f;
+        engine::RectTransform* root = nullptr;
+        engine::Graphic* arrow = nullptr;
+        // Degrees about the screen axis the fade-in turns back from (0 for the fade-out).
+        float angle = 0.0f;
+        // Scale the fade starts from; the fade-out's start alpha and the scale it grows to.
+        float startScale = 1.0f;
+        float startAlpha = 1.0f;
+        float endScale = 1.0f;
+    };
+    Fade fadeIn_;
+    Fade fadeOut_;
 };
 
 }  // namespace game

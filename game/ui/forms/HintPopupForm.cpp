@@ -1,5 +1,7 @@
 #include "game/ui/forms/HintPopupForm.h"
 
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -43,13 +45,24 @@ std::string HintPopupForm::HighlightContent(const std::string& content,
     if (highlight.empty()) {
         return content;
     }
-    const std::string tagged = "<color=#" + color.ToHex(false) + ">" + highlight + "</color>";
+    // The tag's colour fits a short string's own storage, and the result's length is known
+    // before it is built, so the text is made in one allocation.
+    const std::string hex = color.ToHex(false);
+    constexpr std::string_view kOpen = "<color=#";
+    constexpr std::string_view kClose = "</color>";
+    const std::size_t taggedSize = kOpen.size() + hex.size() + 1 + highlight.size() + kClose.size();
+    std::size_t matches = 0;
+    for (std::size_t at = content.find(highlight); at != std::string::npos;
+         at = content.find(highlight, at + highlight.size())) {
+        ++matches;
+    }
     std::string result;
+    result.reserve(content.size() + matches * (taggedSize - highlight.size()));
     std::size_t from = 0;
     for (std::size_t at = content.find(highlight); at != std::string::npos;
          at = content.find(highlight, from)) {
         result.append(content, from, at - from);
-        result += tagged;
+        result.append(kOpen).append(hex).append(1, '>').append(highlight).append(kClose);
         from = at + highlight.size();
     }
     result.append(content, from, std::string::npos);

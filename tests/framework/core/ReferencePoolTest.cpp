@@ -40,5 +40,41 @@ TEST(ReferencePoolTest, ReleasingTwiceOrAForeignRecordIsAnError) {
     EXPECT_FALSE(ReferencePool::IsInUse(&local));
 }
 
+struct Reserved : IReference {
+    int value = 0;
+    void Clear() override { value = 0; }
+};
+
+TEST(ReferencePoolTest, ReservedRecordsWaitUnusedAndServeTheFirstAcquires) {
+    const auto& pool = ReferencePool::Collection<Reserved>();
+    ReferencePool::Reserve<Reserved>(3);
+    EXPECT_EQ(pool.UnusedCount(), 3);
+    EXPECT_EQ(pool.UsingCount(), 0);
+    EXPECT_EQ(pool.AddCount(), 3);
+    // A second reservation of no more than the pool holds makes nothing.
+    ReferencePool::Reserve<Reserved>(2);
+    EXPECT_EQ(pool.AddCount(), 3);
+
+    Reserved* records[3];
+    for (int i = 0; i < 3; ++i) {
+        records[i] = ReferencePool::Acquire<Reserved>();
+        EXPECT_TRUE(ReferencePool::IsInUse(records[i]));
+        records[i]->value = i + 1;
+    }
+    EXPECT_NE(records[0], records[1]);
+    EXPECT_NE(records[1], records[2]);
+    EXPECT_EQ(pool.AddCount(), 3);
+    EXPECT_EQ(pool.UsingCount(), 3);
+    for (Reserved* record : records) {
+        ReferencePool::Release(record);
+        EXPECT_EQ(record->value, 0);
+    }
+    EXPECT_EQ(pool.UnusedCount(), 3);
+    // Reserving more makes only the difference.
+    ReferencePool::Reserve<Reserved>(4);
+    EXPECT_EQ(pool.AddCount(), 4);
+    EXPECT_THROW(ReferencePool::Release(records[0]), GameFrameworkException);
+}
+
 }  // namespace
 }  // namespace framework

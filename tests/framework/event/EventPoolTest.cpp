@@ -116,6 +116,27 @@ TEST_F(EventPoolTest, RemovingTheSameMethodFromAnotherIdDoesNotSkipItHere) {
     EXPECT_EQ(pool.Count(8), 0);
 }
 
+TEST_F(EventPoolTest, AResubscribedHandlerOnRecycledMemoryIsCalledOnceAndOnlyWhereItIsNow) {
+    // Unsubscribing frees the handler's entry for reuse; the next subscriptions, here and on
+    // another pool, take recycled entries and must not bring the old one back.
+    EventPool<GameEventArgs> other{EventPoolMode::AllowNoHandler |
+                                   EventPoolMode::AllowMultiHandler};
+    Listener elsewhere{"elsewhere", &journal, &other};
+    SubscribeAll();
+    for (Listener* l : {&a, &b}) {
+        pool.Unsubscribe(TestEventArgs::kId, Handler::Create<&Listener::OnEvent>(l));
+    }
+    other.Subscribe(TestEventArgs::kId, Handler::Create<&Listener::OnEvent>(&elsewhere));
+    pool.Subscribe(TestEventArgs::kId, Handler::Create<&Listener::OnEvent>(&a));
+
+    pool.FireNow(nullptr, TestEventArgs::Create("x"));
+    other.FireNow(nullptr, TestEventArgs::Create("y"));
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:x", "a:x", "elsewhere:y"}));
+    EXPECT_EQ(pool.Count(TestEventArgs::kId), 2);
+    EXPECT_EQ(other.Count(TestEventArgs::kId), 1);
+}
+
 TEST_F(EventPoolTest, QueuedEventsWaitForUpdateAndArriveInFiringOrder) {
     SubscribeAll();
     pool.Fire(nullptr, TestEventArgs::Create("1"));

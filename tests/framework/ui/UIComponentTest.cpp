@@ -299,6 +299,27 @@ TEST_F(UIComponentTest, DepthFollowsOpenCloseAndRefocusAndReportsOnlyChanges) {
     EXPECT_EQ(ui->GetUIGroup("Common")->CurrentUIForm(), ui->GetUIForm(a));
 }
 
+TEST_F(UIComponentTest, AGroupOfMoreFormsThanTheRefreshCopiesInPlaceStillSettlesEveryDepth) {
+    // Twenty forms: more than a refresh keeps on the stack, so its copy takes the heap.
+    std::vector<int> serials;
+    for (int i = 0; i < 20; ++i) {
+        serials.push_back(ui->OpenUIForm(paths[static_cast<std::size_t>(i) % 3], "Common"));
+    }
+    RunFrame();
+    ASSERT_EQ(ui->GetUIGroup("Common")->GetAllUIForms().size(), 20u);
+
+    ui->CloseUIForm(serials.front());
+
+    const std::vector<UIForm*> forms = ui->GetUIGroup("Common")->GetAllUIForms();
+    ASSERT_EQ(forms.size(), 19u);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(forms[i]->SerialId(), serials[i + 1]);
+        EXPECT_EQ(forms[i]->DepthInUIGroup(), static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(ui->GetUIGroup("Common")->CurrentUIForm(), forms.back());
+}
+
 TEST_F(UIComponentTest, UpdateReachesOpenFormsInGroupDepthOrder) {
     // Added first but deeper: its forms update after those of the lower group.
     ASSERT_TRUE(ui->AddUIGroup("Highest", 7));

@@ -10,6 +10,7 @@
 #include "framework/event/EventPool.h"
 #include "game/events/AccelerationAreaEvents.h"
 #include "game/events/FormEvents.h"
+#include "game/events/GameEventRecords.h"
 #include "game/events/OnCoinCountChangedEventArgs.h"
 #include "game/events/OnEnemyCarCollideOtherCarInnerEventArgs.h"
 #include "game/events/OnEnemyCarCrashedEventArgs.h"
@@ -268,6 +269,31 @@ TYPED_TEST(EventRecordTest, EntityChannelReleasesAnEventWithoutSubscribers) {
     TypeParam* e = Sample<TypeParam>::Create();
     EXPECT_NO_THROW(channel.FireNow(nullptr, e));
     EXPECT_FALSE(ReferencePool::IsInUse(e));
+}
+
+TYPED_TEST(EventRecordTest, AReservedRecordIsMadeAtStartUpAndStillDeliversItsFields) {
+    ReserveGameEventRecords();
+    const framework::ReferenceCollection& pool = ReferencePool::Collection<TypeParam>();
+    const int added = pool.AddCount();
+    ASSERT_GE(pool.UnusedCount(), kReadyRecordsPerEventType);
+
+    struct FieldReceiver {
+        int calls = 0;
+        void OnEvent(void*, GameEventArgs& e) {
+            ++calls;
+            Sample<TypeParam>::Expect(static_cast<const TypeParam&>(e), false);
+        }
+    } receiver;
+    EventComponent hub;
+    hub.Subscribe(TypeParam::UniqueId(),
+                  EventComponent::Handler::Create<&FieldReceiver::OnEvent>(&receiver));
+    for (int i = 0; i < kReadyRecordsPerEventType; ++i) {
+        hub.Fire(nullptr, Sample<TypeParam>::Create());
+    }
+    hub.Update(0.0f, 0.0f);
+
+    EXPECT_EQ(receiver.calls, kReadyRecordsPerEventType);
+    EXPECT_EQ(pool.AddCount(), added);
 }
 
 TEST(EventRecordsTest, IdsAreDistinctAcrossAllRecords) {

@@ -139,5 +139,42 @@ TEST_F(RigidbodiesHandleTest, ABodyWhoseParentIsGoneBecomesARoot) {
     EXPECT_TRUE(bodies[0]->IsSleeping());
 }
 
+TEST_F(RigidbodiesHandleTest, AReusedHandleResetsOnlyItsLatestBodiesInTheirOrder) {
+    RigidbodiesHandle handle;
+    handle.RecordRigidbodies(bodies);
+    handle.ResetRigidbodies();
+    handle.RecordRigidbodies(std::vector<engine::Rigidbody*>{bodies[2], nullptr, bodies[0]});
+    for (engine::Rigidbody* body : bodies) {
+        SendFlying(body);
+    }
+
+    std::vector<engine::Rigidbody*> called;
+    handle.ResetRigidbodies([&called](engine::Rigidbody& body) { called.push_back(&body); });
+
+    EXPECT_EQ(called, (std::vector<engine::Rigidbody*>{bodies[2], bodies[0]}));
+    ExpectRestored(0);
+    ExpectRestored(2);
+    // Only in the earlier recording, so it stays where it flew.
+    EXPECT_EQ(bodies[1]->GetTransform().Parent(), nullptr);
+}
+
+TEST_F(RigidbodiesHandleTest, EveryResetLooksTheObjectsUpAgain) {
+    RigidbodiesHandle handle;
+    handle.RecordRigidbodies(bodies);
+    handle.ResetRigidbodies();
+    for (engine::Rigidbody* body : bodies) {
+        SendFlying(body);
+    }
+    engine::GameObject::Destroy(&bodies[1]->GetGameObject());
+    engine::World::Instance().FlushDestroyed();
+
+    int calls = 0;
+    handle.ResetRigidbodies([&calls](engine::Rigidbody&) { ++calls; });
+
+    EXPECT_EQ(calls, 2);
+    ExpectRestored(0);
+    ExpectRestored(2);
+}
+
 }  // namespace
 }  // namespace game
