@@ -2,12 +2,14 @@
 
 #include <concepts>
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "engine/async/AsyncScheduler.h"
+#include "engine/core/RecyclingPool.h"
 
 namespace engine {
 
@@ -28,6 +30,13 @@ public:
         }
         void await_resume() const noexcept {}
     };
+
+    // Frames come and go with every await chain during play, so they recycle their memory by
+    // size like other small objects (RecyclingPool; larger frames use the heap).
+    static void* operator new(std::size_t size) { return RecyclingPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        RecyclingPool::Free(frame, size);
+    }
 
     // Lazy: nothing runs until the task is awaited or forgotten.
     std::suspend_always initial_suspend() const noexcept { return {}; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ public:
     // Named GetText/SetText because a member cannot share the class's name.
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
+    // Copies text into the text's own storage, which keeps its capacity: for a text rewritten
+    // during play, with ReserveText, nothing is allocated.
+    void AssignText(std::string_view text) { text_.assign(text); }
+    // Room for texts of up to size bytes.
+    void ReserveText(std::size_t size) { text_.reserve(size); }
     // Points at the canvas's scale; values below 1 are raised to 1.
     int FontSize() const { return fontSize_; }
     void SetFontSize(int size);

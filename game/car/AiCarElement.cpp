@@ -44,6 +44,16 @@
 
 namespace game {
 
+void AiCarElement::OnRoadWarm() {
+    carOriginLocalPositions_.reserve(allCars_.size());
+    carOriginLocalRotations_.reserve(allCars_.size());
+    for (CarBaseEntity* car : allCars_) {
+        if (car != nullptr) {
+            car->OnWarm();
+        }
+    }
+}
+
 void AiCarElement::OnRoadInit() {
     carOriginLocalPositions_.clear();
     carOriginLocalRotations_.clear();

@@ -23,6 +23,8 @@ public:
         return carOriginLocalRotations_;
     }
 
+    // Reserves the cars' origin lists and lets each car read its settings.
+    void OnRoadWarm() override;
     void OnRoadInit() override;
     void OnRoadShow() override;
     void OnRoadHide() override;

@@ -8,7 +8,7 @@ namespace game {
 // their memory by size (engine::RecyclingPool). A level makes some of them first during
 // play (a car's state change, the first hit), so these many blocks of every small size are
 // kept free from the level's load on.
-inline constexpr std::size_t kReadyBlocksPerSize = 64;
+inline constexpr std::size_t kReadyBlocksPerSize = 256;
 // Sizes up to this (bytes) are kept ready: every component, node and handler entry is smaller.
 inline constexpr std::size_t kLargestReadySize = 256;
 

@@ -37,24 +37,11 @@ framework::EntityComponent* EntitySystem::Manager() {
 
 void EntitySystem::SetEntityAssetPathResolver(AssetPathResolver resolver) {
     resolver_ = resolver ? std::move(resolver) : AssetPathResolver(&DefaultEntityAssetPath);
-    resolvedPaths_.clear();
+    resolvedPaths_.Clear();
 }
 
 const std::string& EntitySystem::ResolveEntityAssetPath(const std::string& entityAssetPath) const {
-    // Asset paths are relative to the asset root, so only a database reset (which forgets the
-    // root and the loaded variant list with it) or a new resolution invalidates them.
-    const std::uint64_t version = AssetPathUtility::ResolutionVersion();
-    const unsigned generation = engine::AssetDatabase::Instance().Generation();
-    if (version != resolvedVersion_ || generation != resolvedGeneration_) {
-        resolvedPaths_.clear();
-        resolvedVersion_ = version;
-        resolvedGeneration_ = generation;
-    }
-    auto it = resolvedPaths_.find(entityAssetPath);
-    if (it == resolvedPaths_.end()) {
-        it = resolvedPaths_.emplace(entityAssetPath, resolver_(entityAssetPath)).first;
-    }
-    return it->second;
+    return resolvedPaths_.Get(entityAssetPath, resolver_);
 }
 
 void EntitySystem::OnEnable() {

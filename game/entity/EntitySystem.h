@@ -9,6 +9,7 @@
 #include "framework/core/ReferencePool.h"
 #include "framework/event/GameEventArgs.h"
 #include "game/kernel/SystemBase.h"
+#include "game/utility/ResolvedPathCache.h"
 
 namespace framework {
 class EntityComponent;
@@ -79,7 +80,7 @@ public:
     // Requests shown or loading whose record is still out.
     int InFlightCount() const { return static_cast<int>(inFlight_.size()); }
     // Template paths whose asset path is remembered now.
-    int ResolvedPathCount() const { return static_cast<int>(resolvedPaths_.size()); }
+    int ResolvedPathCount() const { return static_cast<int>(resolvedPaths_.Size()); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -95,10 +96,8 @@ private:
     AssetPathResolver resolver_;
     // A few records at a time; a vector keeps its storage between shows.
     std::vector<ShowEntityCallbacks*> inFlight_;
-    // Template path -> asset path, valid for the resolution state recorded beside it.
-    mutable std::unordered_map<std::string, std::string> resolvedPaths_;
-    mutable std::uint64_t resolvedVersion_ = 0;
-    mutable unsigned resolvedGeneration_ = 0;
+    // Template path -> asset path.
+    mutable ResolvedPathCache resolvedPaths_;
     framework::EventComponent* subscribedHub_ = nullptr;
 };
 

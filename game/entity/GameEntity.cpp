@@ -8,6 +8,19 @@
 
 namespace game {
 
+void GameEntity::OnWarm(const std::string& entityAssetName) {
+    entityAssetName_.reserve(entityAssetName.size());
+    GameEntityLogic* logic = GetGameObject().GetComponent<GameEntityLogic>();
+    if (logic == nullptr) {
+        return;
+    }
+    // What fails here fails again in the first init, which reports it with the entity's name.
+    try {
+        logic->OnWarm();
+    } catch (const std::exception&) {
+    }
+}
+
 void GameEntity::OnInit(std::int32_t entityId, const std::string& entityAssetName,
                         framework::IEntityGroup* entityGroup, bool isNewInstance, void* userData) {
     entityAssetName_ = entityAssetName;

@@ -30,10 +30,9 @@ public:
                 framework::IEntityGroup* entityGroup, bool isNewInstance, void* userData) override;
     // When the pooled instance is freed for good.
     void OnRecycle() override;
-    // Makes room for the asset name, so the first show stores it without allocating.
-    void OnWarm(const std::string& entityAssetName) override {
-        entityAssetName_.reserve(entityAssetName.size());
-    }
+    // Makes room for the asset name, so the first show stores it without allocating, and
+    // lets the logic prepare its first init (GameEntityLogic::OnWarm).
+    void OnWarm(const std::string& entityAssetName) override;
 
 private:
     std::int32_t id_ = 0;

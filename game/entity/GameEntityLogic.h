@@ -34,6 +34,11 @@ public:
     GameEntityLogic();
     ~GameEntityLogic() override;
 
+    // The instance was made ahead of need at a level's load, asleep and before its init:
+    // reads and reserves what the first init will need, so a first show mid-race allocates
+    // nothing. A failure here is left to that init, which reports it.
+    virtual void OnWarm() {}
+
     // Takes ownership (see EntityComponentBase). Ignored while the entity is not shown: the
     // component stays detached and the entity disposes of it later, at the latest when it is
     // shown again or destroyed. An id that is already attached is an error; the rejected

@@ -11,8 +11,14 @@ DynamicObstaclesElement::DynamicObstaclesElement()
 
 DynamicObstaclesElement::~DynamicObstaclesElement() = default;
 
+void DynamicObstaclesElement::OnRoadWarm() {
+    bodies_.reserve(dynamicObstacles_.size());
+    rigidbodiesHandle_->Reserve(dynamicObstacles_.size());
+}
+
 void DynamicObstaclesElement::OnRoadInit() {
-    std::vector<engine::Rigidbody*> bodies;
+    std::vector<engine::Rigidbody*>& bodies = bodies_;
+    bodies.clear();
     bodies.reserve(dynamicObstacles_.size());
     for (DynamicObstacle* obstacle : dynamicObstacles_) {
         if (obstacle == nullptr || obstacle->Rigidbody() == nullptr) {

@@ -7,6 +7,10 @@
 #include "engine/assets/Record.h"
 #include "game/road/RoadContentElement.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace game {
 
 class DynamicObstacle;
@@ -22,6 +26,8 @@ public:
     const std::vector<DynamicObstacle*>& DynamicObstacles() const { return dynamicObstacles_; }
     const RigidbodiesHandle& Handle() const { return *rigidbodiesHandle_; }
 
+    // Reserves the recording of the obstacles' bodies.
+    void OnRoadWarm() override;
     void OnRoadInit() override;
     void OnRoadHide() override;
 
@@ -37,6 +43,8 @@ public:
 private:
     std::vector<DynamicObstacle*> dynamicObstacles_;
     std::unique_ptr<RigidbodiesHandle> rigidbodiesHandle_;
+    // The bodies handed to the recording, kept for the next init.
+    std::vector<engine::Rigidbody*> bodies_;
 };
 
 }  // namespace game

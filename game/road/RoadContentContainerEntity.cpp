@@ -19,6 +19,14 @@ void RoadContentContainerEntity::DeployAtPosition(const engine::Vector3& positio
     }
 }
 
+void RoadContentContainerEntity::OnWarm() {
+    for (RoadContentElement* element : contentElements_) {
+        if (element != nullptr) {
+            element->OnRoadWarm();
+        }
+    }
+}
+
 void RoadContentContainerEntity::OnInit(void* userData) {
     GameEntityLogic::OnInit(userData);
     for (RoadContentElement* element : contentElements_) {

@@ -19,6 +19,8 @@ class RoadContentElement;
 // callbacks in template order.
 class RoadContentContainerEntity : public GameEntityLogic {
 public:
+    // Each element prepares its first init.
+    void OnWarm() override;
     engine::Transform* VolumeSizeTransform() const { return volumeSizeTransform_; }
     // The container's extent; zero without a volume transform.
     engine::Vector3 VolumeSize() const;

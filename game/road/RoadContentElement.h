@@ -8,6 +8,8 @@ namespace game {
 // its entity callbacks to its elements in template order; the base does nothing with them.
 class RoadContentElement : public engine::Behaviour {
 public:
+    // The container was made ahead of need at the level's load (GameEntityLogic::OnWarm).
+    virtual void OnRoadWarm() {}
     virtual void OnRoadInit() {}
     virtual void OnRoadShow() {}
     virtual void OnRoadHide() {}

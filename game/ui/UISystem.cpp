@@ -73,7 +73,7 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, void* userDat
     OpenFormData* data = OpenFormData::Create(formType, std::move(onOpenComplete), userData);
     inFlight_.insert(data);
     try {
-        manager->OpenUIForm(AssetPathUtility::GetUIFormAssetPath(assetName),
+        manager->OpenUIForm(formPaths_.Get(assetName, &AssetPathUtility::GetUIFormAssetPath),
                             UiDepth::GroupName(depth), false, data);
     } catch (...) {
         // Nothing is in flight, so nothing would ever clear the request.

@@ -9,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/RecyclingPool.h"
 #include "game/kernel/SystemBase.h"
+#include "game/utility/ResolvedPathCache.h"
 
 namespace engine {
 class Camera;
@@ -108,6 +109,8 @@ private:
     framework::EventComponent* subscribedHub_ = nullptr;
     engine::Camera* uiCamera_ = nullptr;
     float uiCameraFarClipPlane_ = kDefaultUiCameraFarClipPlane;
+    // Form asset name -> asset path.
+    ResolvedPathCache formPaths_;
 };
 
 }  // namespace game

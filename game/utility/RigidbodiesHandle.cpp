@@ -27,16 +27,8 @@ bool StillAttached(const engine::GameObject& object, const engine::Rigidbody* ri
 
 }  // namespace
 
-void RigidbodiesHandle::RecordRigidbodies(std::span<engine::Rigidbody* const> content) {
-    rigidbodies_.assign(content.begin(), content.end());
-    originPositions_.clear();
-    originRotations_.clear();
-    originLocalScales_.clear();
-    originParents_.clear();
-    rigidbodyObjectIds_.clear();
-    originParentObjectIds_.clear();
-    // One allocation per list, at most, for the whole recording.
-    const std::size_t count = rigidbodies_.size();
+void RigidbodiesHandle::Reserve(std::size_t count) {
+    rigidbodies_.reserve(count);
     originPositions_.reserve(count);
     originRotations_.reserve(count);
     originLocalScales_.reserve(count);
@@ -46,6 +38,19 @@ void RigidbodiesHandle::RecordRigidbodies(std::span<engine::Rigidbody* const> co
     distinctIds_.reserve(2 * count);
     rigidbodySlots_.reserve(count);
     originParentSlots_.reserve(count);
+    liveObjects_.reserve(2 * count);
+}
+
+void RigidbodiesHandle::RecordRigidbodies(std::span<engine::Rigidbody* const> content) {
+    rigidbodies_.assign(content.begin(), content.end());
+    originPositions_.clear();
+    originRotations_.clear();
+    originLocalScales_.clear();
+    originParents_.clear();
+    rigidbodyObjectIds_.clear();
+    originParentObjectIds_.clear();
+    // One allocation per list, at most, for the whole recording.
+    Reserve(rigidbodies_.size());
     for (engine::Rigidbody* rigidbody : rigidbodies_) {
         if (rigidbody == nullptr) {
             originPositions_.emplace_back(0.0f);

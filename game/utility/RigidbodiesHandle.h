@@ -32,6 +32,8 @@ public:
     // Forgets any earlier snapshot and records every body of content, in order. A null entry
     // keeps its place and is skipped by ResetRigidbodies.
     void RecordRigidbodies(std::span<engine::Rigidbody* const> content);
+    // Makes room for a recording of up to count bodies, so that recording allocates nothing.
+    void Reserve(std::size_t count);
 
     // Puts every recorded body that still exists back under its recorded parent at its
     // recorded local pose and scale, with zero velocities and asleep, then calls resetCallback

@@ -5,6 +5,10 @@
 
 namespace game {
 
+void EnemyCarEntity::OnWarm() {
+    EnemyCarSetting();
+}
+
 const game::EnemyCarSetting& EnemyCarEntity::EnemyCarSetting() const {
     return enemyCarSetting_.Get(Name());
 }

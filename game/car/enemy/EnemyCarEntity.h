@@ -42,6 +42,9 @@ public:
                             engine::Field("crashFx", &S::crashFx_)));
     }
 
+    // Reads the settings record now, so the first init finds it kept.
+    void OnWarm() override;
+
 protected:
     // A new car starts with its animator off and no ram burst showing.
     void OnInit(void* userData) override;

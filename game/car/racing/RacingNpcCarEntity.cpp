@@ -4,6 +4,10 @@
 
 namespace game {
 
+void RacingNpcCarEntity::OnWarm() {
+    RacingNpcCarSetting();
+}
+
 const game::RacingNpcCarSetting& RacingNpcCarEntity::RacingNpcCarSetting() const {
     return racingNpcCarSetting_.Get(Name());
 }

@@ -45,6 +45,9 @@ public:
                 engine::Field("collideFx", &S::collideFx_)));
     }
 
+    // Reads the settings record now, so the first init finds it kept.
+    void OnWarm() override;
+
 protected:
     void OnInit(void* userData) override;
     // A reused car must not show a ram burst left from its last run.

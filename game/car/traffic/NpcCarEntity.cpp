@@ -6,6 +6,10 @@
 
 namespace game {
 
+void NpcCarEntity::OnWarm() {
+    NpcCarSetting();
+}
+
 const game::NpcCarSetting& NpcCarEntity::NpcCarSetting() const {
     return npcCarSetting_.Get(Name());
 }

@@ -41,6 +41,9 @@ public:
                                               engine::Field("forwardSpeed", &S::forwardSpeed_)));
     }
 
+    // Reads the settings record now, so the first init finds it kept.
+    void OnWarm() override;
+
 protected:
     void OnInit(void* userData) override;
     // A reused car drives again: animator off and the body straight after a wreck or a push.

@@ -42,11 +42,20 @@ const LevelContentSetting::UIHint* HintPopupForm::LevelHint(int index) {
 std::string HintPopupForm::HighlightContent(const std::string& content,
                                             const std::string& highlight,
                                             const engine::Color& color) {
+    std::string result;
+    HighlightContentInto(content, highlight, color, result);
+    return result;
+}
+
+void HintPopupForm::HighlightContentInto(const std::string& content, const std::string& highlight,
+                                         const engine::Color& color, std::string& out) {
+    out.clear();
     if (highlight.empty()) {
-        return content;
+        out.append(content);
+        return;
     }
     // The tag's colour fits a short string's own storage, and the result's length is known
-    // before it is built, so the text is made in one allocation.
+    // before it is built, so the text is made in one allocation at most.
     const std::string hex = color.ToHex(false);
     constexpr std::string_view kOpen = "<color=#";
     constexpr std::string_view kClose = "</color>";
@@ -56,21 +65,24 @@ std::string HintPopupForm::HighlightContent(const std::string& content,
          at = content.find(highlight, at + highlight.size())) {
         ++matches;
     }
-    std::string result;
-    result.reserve(content.size() + matches * (taggedSize - highlight.size()));
+    out.reserve(content.size() + matches * (taggedSize - highlight.size()));
     std::size_t from = 0;
     for (std::size_t at = content.find(highlight); at != std::string::npos;
          at = content.find(highlight, from)) {
-        result.append(content, from, at - from);
-        result.append(kOpen).append(hex).append(1, '>').append(highlight).append(kClose);
+        out.append(content, from, at - from);
+        out.append(kOpen).append(hex).append(1, '>').append(highlight).append(kClose);
         from = at + highlight.size();
     }
-    result.append(content, from, std::string::npos);
-    return result;
+    out.append(content, from, std::string::npos);
 }
 
 void HintPopupForm::OnInit(void* userData) {
     GameUIFormLogic::OnInit(userData);
+    // A hint shown mid-race (the time-stop tip) then builds and sets its text in place.
+    shownContent_.reserve(kContentRoom);
+    if (content_ != nullptr) {
+        content_->ReserveText(kContentRoom);
+    }
     if (touchArea_ != nullptr) {
         UIUtility::AddEventListener(*touchArea_, engine::EventTriggerType::PointerClick,
                                     [this](engine::PointerEventData&) { CloseSelf(); });
@@ -110,10 +122,12 @@ void HintPopupForm::ShowHint() {
         title_->SetText(hint != nullptr ? hint->HintTitle() : std::string());
     }
     if (content_ != nullptr) {
-        content_->SetText(hint != nullptr
-                              ? HighlightContent(hint->HintContent(), hint->ChangeColorContent(),
-                                                 hint->ChangeColor())
-                              : std::string());
+        shownContent_.clear();
+        if (hint != nullptr) {
+            HighlightContentInto(hint->HintContent(), hint->ChangeColorContent(),
+                                 hint->ChangeColor(), shownContent_);
+        }
+        content_->AssignText(shownContent_);
     }
 }
 

@@ -40,6 +40,9 @@ public:
     // it is.
     static std::string HighlightContent(const std::string& content, const std::string& highlight,
                                         const engine::Color& color);
+    // The same, written into out (whose storage is reused).
+    static void HighlightContentInto(const std::string& content, const std::string& highlight,
+                                     const engine::Color& color, std::string& out);
 
     // The hint index picked by the last open; -1 when the level had no hint there, so the
     // texts were left empty.
@@ -84,6 +87,10 @@ private:
     int shownHintIndex_ = -1;
     engine::TweenHandle contentFade_;
     engine::TweenHandle tapToContinueFade_;
+    // Bytes of hint text (colour tags included) the content keeps room for.
+    static constexpr std::size_t kContentRoom = 256;
+    // The content text of the hint shown, built in storage kept from the form's init on.
+    std::string shownContent_;
 };
 
 // The level's tip. Besides the tutorial it is opened by the time stop of the chase, while the
