@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RecyclingPool.h"
 #include "tests/engine/async/AsyncTestSupport.h"
 
 namespace engine {
@@ -111,6 +112,24 @@ TEST_F(TaskTest, AwaitingYieldsResultsThroughAChain) {
     Steps(1);
     EXPECT_EQ(out, 113);
     EXPECT_EQ(Scheduler().PendingCount(), 0u);
+}
+
+TEST_F(TaskTest, AFinishedTasksFrameIsKeptForTheNextTaskOfItsSize) {
+    // The first run may take new blocks; once it is over its frames wait in the free lists,
+    // and running the same chain again takes them back instead of reaching the heap.
+    int out = 0;
+    bool secondDone = false;
+    ChainInto(&out, &secondDone).Forget();
+    Steps(3);
+    ASSERT_EQ(out, 113);
+    const std::size_t keptAfterFirst = RecyclingPool::FreeBlocks();
+    EXPECT_GT(keptAfterFirst, 0u);
+
+    ChainInto(&out, &secondDone).Forget();
+    EXPECT_LT(RecyclingPool::FreeBlocks(), keptAfterFirst) << "the new frame reused a kept block";
+    Steps(3);
+    EXPECT_EQ(out, 113);
+    EXPECT_EQ(RecyclingPool::FreeBlocks(), keptAfterFirst);
 }
 
 TEST_F(TaskTest, ExceptionsPropagateThroughAwaitChains) {

@@ -3,14 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/car/traffic/NpcCarEntity.h"
+#include "game/entity/EntitySystem.h"
 #include "game/entity/EntityUtility.h"
 #include "game/events/OnLevelRaceStartedEventArgs.h"
 #include "game/kernel/GameLogicException.h"
@@ -133,6 +136,66 @@ TEST_F(AiCarElementTest, ACarOfTheWrongKindStopsTheRaceStartNamingIt) {
         FAIL() << "expected an exception";
     } catch (const GameLogicException& e) {
         EXPECT_STREQ(e.what(), "车辆Car0不是EnemyCarEntity");
+    }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AiCarElementTest, AContainerMadeAheadAtTheLoadHasItsCarsSettingsReadThen) {
+    // The settings file goes away between the load and the first show: a container made at
+    // the load read it then, one made at its show cannot and its cars fail their init. One
+    // made at the load while the file was already gone leaves the failure to that init.
+    struct Case {
+        const char* name;
+        int id;
+        bool warm;
+        bool goneBeforeTheLoad;
+        bool initFails;
+    };
+    WriteTraffic(402, "CountingNpcCarElement");
+    WriteTraffic(403, "CountingNpcCarElement");
+    const Case cases[] = {{"made at the load", 401, true, false, false},
+                          {"made at the show", 402, false, false, true},
+                          {"made at the load without its settings", 403, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ifstream shipped(SourceAssetRoot() / "Game/Setting/CarSettings/NpcCarSetting.asset");
+        std::stringstream setting;
+        setting << shipped.rdbuf();
+        tree.Write("Setting/CarSettings/NpcCarSetting.asset", setting.str());
+        const auto removeSettings = [this] {
+            std::filesystem::remove(tree.GameFolder() / "Setting/CarSettings/NpcCarSetting.asset");
+        };
+        if (c.goneBeforeTheLoad) {
+            removeSettings();
+        }
+        if (c.warm) {
+            ASSERT_EQ(entitySystem->WarmEntityInstances("RoadContent/" + std::to_string(c.id),
+                                                        EntityGroupName::RoadContent, 1),
+                      1);
+        }
+        removeSettings();
+        engine::ScopedLogCapture log;
+
+        RoadContentContainerEntity* traffic = Show(c.id);
+
+        ASSERT_NE(traffic, nullptr);
+        EXPECT_EQ(log.Text().find("初始化失败") != std::string::npos, c.initFails) << log.Text();
+        if (!c.initFails) {
+            auto* element = traffic->GetGameObject().GetComponent<AiCarElement>();
+            ASSERT_NE(element, nullptr);
+            ASSERT_EQ(element->AllCars().size(), 2u);
+            const auto* car = dynamic_cast<const NpcCarEntity*>(element->AllCars()[0]);
+            ASSERT_NE(car, nullptr);
+            EXPECT_GT(car->ReachSidePositionMaxDuration(), 0.0f);
+        }
+        EntityUtility::HideEntity(traffic);
+        RunFrame();
+        entitySystem->FreeWarmInstances(EntityGroupName::RoadContent);
     }
 }
 

@@ -178,3 +178,29 @@ TEST_F(RigidbodiesHandleTest, EveryResetLooksTheObjectsUpAgain) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(RigidbodiesHandleTest, AReservedHandleRecordsIntoTheStorageItAlreadyHas) {
+    RigidbodiesHandle handle;
+    handle.Reserve(bodies.size());
+    const engine::Rigidbody* const* bodyStorage = handle.Rigidbodies().data();
+    const engine::Vector3* positionStorage = handle.OriginPositions().data();
+    ASSERT_NE(bodyStorage, nullptr);
+
+    handle.RecordRigidbodies(bodies);
+
+    EXPECT_EQ(handle.Rigidbodies().data(), bodyStorage);
+    EXPECT_EQ(handle.OriginPositions().data(), positionStorage);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SendFlying(bodies[i]);
+    }
+    handle.ResetRigidbodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        ExpectRestored(i);
+    }
+}
+
+}  // namespace
+}  // namespace game
