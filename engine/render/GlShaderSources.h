@@ -15,8 +15,8 @@ layout(location = 7) in vec4 a_emission;
 uniform mat4 u_viewProjection;
 out vec3 v_worldPosition;
 out vec3 v_normal;
-out vec4 v_colour;
-out vec3 v_emission;
+flat out vec4 v_colour;
+flat out vec3 v_emission;
 void main() {
     v_colour = a_colour;
     v_emission = a_emission.rgb;
@@ -31,8 +31,8 @@ void main() {
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
-in vec4 v_colour;
-in vec3 v_emission;
+flat in vec4 v_colour;
+flat in vec3 v_emission;
 out vec4 o_colour;
 uniform bool u_lit;
 uniform vec3 u_cameraPosition;
