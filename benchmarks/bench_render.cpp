@@ -8,7 +8,7 @@
 // at each quality level of the shipped settings ("Setting/QualitySetting.asset"), on the same
 // 540x960 window: level 0 straight to the screen with HDR and shadows, level 1 straight to the
 // screen without HDR (a 720-wide texture would be larger than the window's 540), levels 2 and
-// 3 into 480x853 and 360x640 textures without shadows, stretched under the full-resolution UI.
+// 3 into 480x853 and 320x569 textures without shadows, stretched under the full-resolution UI.
 // It reports frames per second and draw calls per level.
 #include <benchmark/benchmark.h>
 

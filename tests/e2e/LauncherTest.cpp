@@ -470,7 +470,7 @@ TEST(LauncherTest, ASlowFrameClockDegradesTheQualityForGood) {
     };
     // 60 frames a second holds the best level; 40 falls short of the 55 that every level but
     // the last asks for, so each 8 s stretch below it steps one level down, and the last level
-    // (360 wide, asking for 1) is where it stays.
+    // (320 wide, asking for 1) is where it stays.
     const Case cases[] = {{"0.0166667", "40", 0}, {"0.025", "12", 1}, {"0.025", "40", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.frameTime) + " s frames for " + c.seconds + " s");

@@ -114,7 +114,7 @@ TEST_F(SettingShippedAssetsTest, GameSettingMakesAPlayableFirstPass) {
 
 TEST_F(SettingShippedAssetsTest, TheOtherFiveHoldTheirShippedValues) {
     // The default ladder's three levels, each asking for 55 frames a second so a device
-    // settles where it holds about 60, and below them a 360-wide last level that stays.
+    // settles where it holds about 60, and below them a 320-wide last level that stays.
     const QualitySetting& quality = *SettingUtility::QualitySetting();
     const QualitySetting defaults;
     ASSERT_EQ(quality.Configs().size(), defaults.Configs().size() + 1);
@@ -126,7 +126,7 @@ TEST_F(SettingShippedAssetsTest, TheOtherFiveHoldTheirShippedValues) {
     }
     const QualityConfig& last = quality.Configs().back();
     EXPECT_EQ(last.TargetFrameRate(), 1);
-    EXPECT_EQ(last.Resolution(), 360);
+    EXPECT_EQ(last.Resolution(), 320);
     EXPECT_FALSE(last.EnableHDR());
     EXPECT_FALSE(last.EnableShadow());
 
