@@ -226,27 +226,71 @@ private:
     bool waiting_ = false;
 };
 
-// What a window run's frames cost on the wall clock, in all and from the first interactive
-// frame on (frames, seconds), and the quality level the run ended at.
-void SayFrameRate(std::ostream& out, int frames, double seconds,
-                  std::optional<std::pair<int, double>> play) {
-    if (frames <= 0 || seconds <= 0.0) {
-        return;
+// Counts a window run's frames on the wall clock: in all, from the first interactive frame
+// on (past the start-up and the first load), and since the quality level last changed (what
+// the level the run settled on holds).
+class FrameRateWatch {
+public:
+    FrameRateWatch() : start_{SDL_GetPerformanceCounter(), 0} {}
+
+    void Frame(bool interactive) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        ++frames_;
+        last_ = now;
+        if (interactive && !playing_) {
+            playing_ = true;
+            play_ = Mark{now, frames_};
+        }
+        const game::QualitySystem* quality = game::QualitySystem::Get();
+        const int level = quality != nullptr ? quality->CurrentQualityLevel() : -1;
+        if (level != level_) {
+            level_ = level;
+            levelFrom_ = Mark{now, frames_};
+        }
     }
-    const std::ios_base::fmtflags flags = out.flags();
-    const std::streamsize precision = out.precision();
-    out << "lanechase: drew " << frames << " frames in " << std::fixed << std::setprecision(1)
-        << seconds << " s of wall time, " << frames / seconds << " a second";
-    if (play && play->first > 0 && play->second > 0.0) {
-        out << " (" << play->first / play->second << " a second from the first interactive frame)";
+    bool Playing() const { return playing_; }
+
+    void Say(std::ostream& out) const {
+        const double all = Seconds(start_);
+        if (frames_ <= 0 || all <= 0.0) {
+            return;
+        }
+        const std::ios_base::fmtflags flags = out.flags();
+        const std::streamsize precision = out.precision();
+        out << "lanechase: drew " << frames_ << " frames in " << std::fixed << std::setprecision(1)
+            << all << " s of wall time, " << frames_ / all << " a second";
+        if (playing_ && frames_ > play_.frames && Seconds(play_) > 0.0) {
+            out << "; " << (frames_ - play_.frames) / Seconds(play_)
+                << " a second from the first interactive frame";
+        }
+        if (level_ >= 0 && frames_ > levelFrom_.frames && Seconds(levelFrom_) > 0.0) {
+            out << "; " << (frames_ - levelFrom_.frames) / Seconds(levelFrom_)
+                << " a second over the last " << frames_ - levelFrom_.frames
+                << " frames, at quality level " << level_;
+        }
+        out << "\n";
+        out.flags(flags);
+        out.precision(precision);
     }
-    if (const game::QualitySystem* quality = game::QualitySystem::Get()) {
-        out << ", at quality level " << quality->CurrentQualityLevel();
+
+private:
+    struct Mark {
+        Uint64 at = 0;
+        int frames = 0;
+    };
+    double Seconds(const Mark& from) const {
+        return static_cast<double>(last_ - from.at) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
     }
-    out << "\n";
-    out.flags(flags);
-    out.precision(precision);
-}
+
+    Mark start_;
+    bool playing_ = false;
+    Mark play_;
+    Mark levelFrom_;
+    int level_ = -1;
+    int frames_ = 0;
+    Uint64 last_ = 0;
+};
 
 int RunHeadless(const LaunchOptions& options, PendingActions& actions, Autopilot* pilot,
                 std::ostream& out) {
@@ -321,11 +365,8 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
     int frames = 0;
     FirstInteractiveFrame interactive;
     Uint64 last = SDL_GetPerformanceCounter();
-    const Uint64 first = last;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    // The wall clock and frame count at the first interactive frame: the frame rate of play is
-    // counted from there, past the start-up and the first load.
-    std::optional<std::pair<Uint64, int>> playFrom;
+    FrameRateWatch rate;
     // The busiest frame from then on: its number and its scene, particle and UI draw calls.
     struct Busiest {
         long frame = 0;
@@ -358,10 +399,8 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
         interactive.Check(out);
         actions.RunRegistered();
         ++frames;
-        if (!playFrom && interactive.Reached()) {
-            playFrom.emplace(SDL_GetPerformanceCounter(), frames);
-        }
-        if (playFrom) {
+        rate.Frame(interactive.Reached());
+        if (rate.Playing()) {
             const Busiest now{static_cast<long>(engine::Time::FrameCount()), SceneDrawCalls(),
                               particleRenderer->DrawCalls(), uiRenderer->DrawCalls()};
             if (now.Total() > busiest.Total()) {
@@ -369,13 +408,7 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
             }
         }
     }
-    SayFrameRate(
-        out, frames, static_cast<double>(SDL_GetPerformanceCounter() - first) / frequency,
-        playFrom
-            ? std::optional<std::pair<int, double>>(
-                  {frames - playFrom->second,
-                   static_cast<double>(SDL_GetPerformanceCounter() - playFrom->first) / frequency})
-            : std::nullopt);
+    rate.Say(out);
     if (frames > 0) {
         // What the frame budget is held to: all of the frame's draws, the scene's (shadow map
         // and the stretch of a smaller picture included), the particles' and the UI's.
@@ -383,7 +416,7 @@ int RunWindowed(const LaunchOptions& options, PendingActions& actions, Autopilot
         out << "lanechase: the last frame made " << stats.drawCalls << " draw calls (scene "
             << SceneDrawCalls() << ", of them shadow " << stats.shadowDrawCalls << "; particles "
             << particleRenderer->DrawCalls() << "; UI " << uiRenderer->DrawCalls() << ")";
-        if (playFrom) {
+        if (rate.Playing()) {
             out << "; from the first interactive frame on, at most " << busiest.Total()
                 << " in a frame (frame " << busiest.frame << ": scene " << busiest.scene
                 << ", particles " << busiest.particles << ", UI " << busiest.ui << ")";

@@ -566,9 +566,10 @@ TEST(LauncherTest, AWindowRunSaysItsFrameRateAndQualityLevel) {
         RunLanechase("--autoplay --seed 1 --frames 300 --quality 3 --data-dir " + folder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("lanechase: drew 300 frames in "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(" a second from the first interactive frame), at quality level 3"),
-              std::string::npos)
+    EXPECT_NE(run.output.find(" a second from the first interactive frame; "), std::string::npos)
         << run.output;
+    EXPECT_NE(run.output.find(" a second over the last "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" frames, at quality level 3\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("from the first interactive frame on, at most "), std::string::npos)
         << run.output;
     std::filesystem::remove_all(folder);
