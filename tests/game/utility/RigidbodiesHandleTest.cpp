@@ -25,6 +25,7 @@ class RigidbodiesHandleTest : public engine::testing::PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
+        bodies.clear();
         group = engine::GameObject::Create("Obstacles");
         group->GetTransform().SetPosition({0, 0, 50});
         for (int i = 0; i < 3; ++i) {
@@ -107,21 +108,31 @@ TEST_F(RigidbodiesHandleTest, RecordingAgainReplacesTheSnapshot) {
     EXPECT_EQ(bodies[2]->GetTransform().Parent(), nullptr);
 }
 
-TEST_F(RigidbodiesHandleTest, ABodyDestroyedSinceTheRecordingIsSkipped) {
-    RigidbodiesHandle handle;
-    handle.RecordRigidbodies(bodies);
-    for (engine::Rigidbody* body : bodies) {
-        SendFlying(body);
+TEST_F(RigidbodiesHandleTest, ABodyDestroyedSinceTheRecordingIsSkippedByTheNextReset) {
+    // Whether or not the handle has reset before: every reset looks the objects up again.
+    for (const int earlierResets : {0, 1}) {
+        SCOPED_TRACE(earlierResets);
+        // A fresh world and group per case.
+        TearDown();
+        SetUp();
+        RigidbodiesHandle handle;
+        handle.RecordRigidbodies(bodies);
+        for (int i = 0; i < earlierResets; ++i) {
+            handle.ResetRigidbodies();
+        }
+        for (engine::Rigidbody* body : bodies) {
+            SendFlying(body);
+        }
+        engine::GameObject::Destroy(&bodies[1]->GetGameObject());
+        engine::World::Instance().FlushDestroyed();
+
+        int calls = 0;
+        handle.ResetRigidbodies([&calls](engine::Rigidbody&) { ++calls; });
+
+        EXPECT_EQ(calls, 2);
+        ExpectRestored(0);
+        ExpectRestored(2);
     }
-    engine::GameObject::Destroy(&bodies[1]->GetGameObject());
-    engine::World::Instance().FlushDestroyed();
-
-    int calls = 0;
-    handle.ResetRigidbodies([&calls](engine::Rigidbody&) { ++calls; });
-
-    EXPECT_EQ(calls, 2);
-    ExpectRestored(0);
-    ExpectRestored(2);
 }
 
 TEST_F(RigidbodiesHandleTest, ABodyWhoseParentIsGoneBecomesARoot) {
@@ -156,24 +167,6 @@ TEST_F(RigidbodiesHandleTest, AReusedHandleResetsOnlyItsLatestBodiesInTheirOrder
     ExpectRestored(2);
     // Only in the earlier recording, so it stays where it flew.
     EXPECT_EQ(bodies[1]->GetTransform().Parent(), nullptr);
-}
-
-TEST_F(RigidbodiesHandleTest, EveryResetLooksTheObjectsUpAgain) {
-    RigidbodiesHandle handle;
-    handle.RecordRigidbodies(bodies);
-    handle.ResetRigidbodies();
-    for (engine::Rigidbody* body : bodies) {
-        SendFlying(body);
-    }
-    engine::GameObject::Destroy(&bodies[1]->GetGameObject());
-    engine::World::Instance().FlushDestroyed();
-
-    int calls = 0;
-    handle.ResetRigidbodies([&calls](engine::Rigidbody&) { ++calls; });
-
-    EXPECT_EQ(calls, 2);
-    ExpectRestored(0);
-    ExpectRestored(2);
 }
 
 }  // namespace
