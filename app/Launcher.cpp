@@ -200,8 +200,12 @@ public:
         }
         const bool waiting = dynamic_cast<const game::LevelWaitingStartNode*>(node) != nullptr;
         const auto* tutorial = dynamic_cast<const game::TutorialNode*>(node);
-        if (loaded_ && !interactive_ &&
-            (waiting || (tutorial != nullptr && tutorial->WaitsForTap()))) {
+        // A pop-up takes taps once the load's black mask is gone; the home screen takes them
+        // whatever the mask does (a pop-up tapped away while the mask still faded, on a slow
+        // frame, leaves the home screen as the first such frame).
+        const bool popUpTakesTaps =
+            tutorial != nullptr && tutorial->WaitsForTap() && !game::UIUtility::IsBlackMaskShown();
+        if (loaded_ && !interactive_ && (waiting || popUpTakesTaps)) {
             interactive_ = true;
             Say(out, "first interactive frame after ");
         }

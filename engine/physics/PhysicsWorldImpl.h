@@ -134,7 +134,8 @@ struct PhysicsWorld::Impl {
     using BodyRecord = physics_detail::BodyRecord;
 
     explicit Impl(const std::uint32_t* layerMatrix)
-        : dispatcher(&configuration),
+        : configuration(PoolSizes()),
+          dispatcher(&configuration),
           world(&dispatcher, &broadphase, &solver, &configuration),
           matrix(layerMatrix) {
         stack.reserve(btDbvt::DOUBLE_STACKSIZE);
@@ -354,6 +355,17 @@ struct PhysicsWorld::Impl {
                 PutInWorld(b);
             }
         }
+    }
+
+    // Contact manifolds and collision algorithms (each, per pool) made up front: a level has a
+    // few dozen bodies touching at most, and Bullet's default of 4096 each keeps megabytes
+    // that are never used. Past the pool Bullet takes more from the heap.
+    static constexpr int kPooledContacts = 512;
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = kPooledContacts;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledContacts;
+        return info;
     }
 
     // Declaration order is construction order: the world goes first on the way out.
