@@ -129,14 +129,23 @@ GlRenderBackend::GlRenderBackend() {
 
     const GlProgram& s = surface_;
     surfaceUniforms_ = SurfaceUniforms{
-        s.Uniform("u_viewProjection"), s.Uniform("u_lit"),
-        s.Uniform("u_cameraPosition"), s.Uniform("u_hasLight"),
-        s.Uniform("u_towardsLight"),   s.Uniform("u_lightColour"),
-        s.Uniform("u_ambient"),        s.Uniform("u_fog"),
-        s.Uniform("u_fogColour"),      s.Uniform("u_fogRange"),
-        s.Uniform("u_shadows"),        s.Uniform("u_shadowViewProjection"),
-        s.Uniform("u_shadowMap"),      s.Uniform("u_shadowBias"),
-        s.Uniform("u_shadowStrength"), s.Uniform("u_softShadows"),
+        s.Uniform("u_viewProjection"),
+        s.Uniform("u_lit"),
+        s.Uniform("u_opaque"),
+        s.Uniform("u_cameraPosition"),
+        s.Uniform("u_hasLight"),
+        s.Uniform("u_towardsLight"),
+        s.Uniform("u_lightColour"),
+        s.Uniform("u_ambient"),
+        s.Uniform("u_fog"),
+        s.Uniform("u_fogColour"),
+        s.Uniform("u_fogRange"),
+        s.Uniform("u_shadows"),
+        s.Uniform("u_shadowViewProjection"),
+        s.Uniform("u_shadowMap"),
+        s.Uniform("u_shadowBias"),
+        s.Uniform("u_shadowStrength"),
+        s.Uniform("u_softShadows"),
         s.Uniform("u_shadowTexel"),
     };
     depthLightViewProjection_ = depth_.Uniform("u_lightViewProjection");
@@ -355,21 +364,13 @@ void GlRenderBackend::UploadInstances(std::span<const Matrix4x4> models) {
 
 void GlRenderBackend::UploadColours(const Material& material,
                                     std::span<const InstanceColour> colours, std::size_t count) {
-    colours_.clear();
-    if (colours.size() == count) {
-        colours_.assign(colours.begin(), colours.end());
-    } else {
+    if (colours.size() != count) {
         colours_.assign(count, InstanceColour{material.Color(), material.EmissionColor()});
-    }
-    // Opaque surfaces leave a solid alpha so screenshots and blits do not turn see-through.
-    if (!material.Transparent()) {
-        for (InstanceColour& c : colours_) {
-            c.colour.a = 1.0f;
-        }
+        colours = colours_;
     }
     glBindBuffer(GL_ARRAY_BUFFER, colourBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colours_.size() * sizeof(InstanceColour)),
-                 colours_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colours.size_bytes()), colours.data(),
+                 GL_STREAM_DRAW);
 }
 
 void GlRenderBackend::ResizeShadowMap(int resolution) {
@@ -457,6 +458,8 @@ void GlRenderBackend::DrawMeshes(const Mesh& mesh, const Material& material,
     glUseProgram(surface_.Id());
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(lighting.viewProjection));
     glUniform1i(u.lit, material.Lit() ? 1 : 0);
+    // Opaque surfaces leave a solid alpha so screenshots and blits do not turn see-through.
+    glUniform1i(u.opaque, transparent ? 0 : 1);
     glUniform3fv(u.cameraPosition, 1, glm::value_ptr(lighting.cameraPosition));
     glUniform1i(u.hasLight, lighting.hasLight ? 1 : 0);
     const Vector3 towardsLight = -lighting.lightDirection;

@@ -49,8 +49,8 @@ private:
     friend class GlResource;
 
     struct SurfaceUniforms {
-        int viewProjection, lit, cameraPosition, hasLight, towardsLight, lightColour, ambient, fog,
-            fogColour, fogRange, shadows, shadowViewProjection, shadowMap, shadowBias,
+        int viewProjection, lit, opaque, cameraPosition, hasLight, towardsLight, lightColour,
+            ambient, fog, fogColour, fogRange, shadows, shadowViewProjection, shadowMap, shadowBias,
             shadowStrength, softShadows, shadowTexel;
     };
 
@@ -71,7 +71,8 @@ private:
     int blitSource_ = -1;
     unsigned int instanceBuffer_ = 0;
     unsigned int colourBuffer_ = 0;
-    // Per-instance colours of the draw being made, kept so a steady frame does not allocate.
+    // The material's colours for every instance of a draw given none, kept so a steady frame
+    // does not allocate.
     std::vector<InstanceColour> colours_;
     unsigned int emptyVertexArray_ = 0;
     unsigned int shadowFramebuffer_ = 0;

@@ -35,6 +35,7 @@ flat in vec4 v_colour;
 flat in vec3 v_emission;
 out vec4 o_colour;
 uniform bool u_lit;
+uniform bool u_opaque;
 uniform vec3 u_cameraPosition;
 uniform bool u_hasLight;
 uniform vec3 u_towardsLight;
@@ -92,7 +93,7 @@ void main() {
         float span = max(u_fogRange.y - u_fogRange.x, 0.0001);
         colour = mix(u_fogColour, colour, clamp((u_fogRange.y - distance) / span, 0.0, 1.0));
     }
-    o_colour = vec4(colour, v_colour.a);
+    o_colour = vec4(colour, u_opaque ? 1.0 : v_colour.a);
 }
 )";
 

@@ -17,9 +17,8 @@ void DynamicObstaclesElement::OnRoadWarm() {
 }
 
 void DynamicObstaclesElement::OnRoadInit() {
-    std::vector<engine::Rigidbody*>& bodies = bodies_;
-    bodies.clear();
-    bodies.reserve(dynamicObstacles_.size());
+    bodies_.clear();
+    bodies_.reserve(dynamicObstacles_.size());
     for (DynamicObstacle* obstacle : dynamicObstacles_) {
         if (obstacle == nullptr || obstacle->Rigidbody() == nullptr) {
             continue;
@@ -27,9 +26,9 @@ void DynamicObstaclesElement::OnRoadInit() {
         engine::Rigidbody* body = obstacle->Rigidbody();
         body->SetInterpolate(true);
         body->SetIsKinematic(true);
-        bodies.push_back(body);
+        bodies_.push_back(body);
     }
-    rigidbodiesHandle_->RecordRigidbodies(bodies);
+    rigidbodiesHandle_->RecordRigidbodies(bodies_);
 }
 
 void DynamicObstaclesElement::OnRoadHide() {

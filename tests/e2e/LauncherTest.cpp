@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -397,28 +398,39 @@ TEST(LauncherTest, AScreenshotOfTheComposedFrameShowsTheRoadTheSkyAndThePlayersC
     std::remove(file.c_str());
 }
 
-TEST(LauncherTest, AnOffscreenWindowStepsFixedFramesSoASeedRepeatsThePicture) {
-    // Without --frame-time: the offscreen driver alone makes the frames 1/60 s long.
-    const std::string base = ::testing::TempDir() + "lanechase-e2e-offscreen-" +
+// The screenshots of two window runs with the same arguments, each from a fresh save so both
+// start from the same state; checks each run's output with check.
+std::array<std::string, 2> ScreenshotsOfTwoRuns(
+    const std::string& name, const std::string& args, int atFrame,
+    const std::function<void(const RunResult&)>& check) {
+    const std::string base = ::testing::TempDir() + "lanechase-e2e-" + name + "-" +
                              std::to_string(static_cast<long>(::getpid()));
-    std::string frames[2];
+    std::array<std::string, 2> frames;
     for (int i = 0; i < 2; ++i) {
         const std::string folder = base + "-" + std::to_string(i);
         const std::string shot = folder + ".png";
         std::filesystem::remove_all(folder);
         std::remove(shot.c_str());
-        const RunResult run = RunLanechase(
-            "--autoplay --seed 3 --frames 401 --at-frame 400 "
-            "--screenshot " +
-            shot + " --data-dir " + folder);
+        const RunResult run = RunLanechase(args + " --frames " + std::to_string(atFrame + 1) +
+                                           " --at-frame " + std::to_string(atFrame) +
+                                           " --screenshot " + shot + " --data-dir " + folder);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        // 401 frames of 1/60 s, whatever the machine's speed.
-        EXPECT_NE(run.output.find("ran 401 frames (6.68"), std::string::npos) << run.output;
+        check(run);
         std::ifstream in(shot, std::ios::binary);
         frames[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         std::filesystem::remove_all(folder);
         std::remove(shot.c_str());
     }
+    return frames;
+}
+
+TEST(LauncherTest, AnOffscreenWindowStepsFixedFramesSoASeedRepeatsThePicture) {
+    // Without --frame-time: the offscreen driver alone makes the frames 1/60 s long.
+    const auto frames =
+        ScreenshotsOfTwoRuns("offscreen", "--autoplay --seed 3", 400, [](const RunResult& run) {
+            // 401 frames of 1/60 s, whatever the machine's speed.
+            EXPECT_NE(run.output.find("ran 401 frames (6.68"), std::string::npos) << run.output;
+        });
     EXPECT_FALSE(frames[0].empty());
     EXPECT_TRUE(frames[0] == frames[1]) << "the two frames differ";
 }
@@ -491,25 +503,8 @@ TEST(LauncherTest, ASlowFrameClockDegradesTheQualityForGood) {
 }
 
 TEST(LauncherTest, AWindowRunWithAFrameClockRepeatsFrameForFrame) {
-    // Each run from a fresh save, so both start from the same state.
-    const std::string base = ::testing::TempDir() + "lanechase-e2e-clock-window-" +
-                             std::to_string(static_cast<long>(::getpid()));
-    std::string frames[2];
-    for (int i = 0; i < 2; ++i) {
-        const std::string folder = base + "-" + std::to_string(i);
-        const std::string shot = folder + ".png";
-        std::filesystem::remove_all(folder);
-        std::remove(shot.c_str());
-        const RunResult run = RunLanechase(
-            "--autoplay --seed 1 --frame-time 0.0166667 --frames 121 --at-frame 120 "
-            "--screenshot " +
-            shot + " --data-dir " + folder);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::ifstream in(shot, std::ios::binary);
-        frames[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        std::filesystem::remove_all(folder);
-        std::remove(shot.c_str());
-    }
+    const auto frames = ScreenshotsOfTwoRuns(
+        "clock-window", "--autoplay --seed 1 --frame-time 0.0166667", 120, [](const RunResult&) {});
     EXPECT_FALSE(frames[0].empty());
     EXPECT_TRUE(frames[0] == frames[1]) << "the two frames differ";
 }
